@@ -1,0 +1,66 @@
+#include "core/shell.h"
+#include "core/sites.h"
+
+#include "host/fonts.h"
+#include "host/realclock.h"
+#include "host/screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickWindow>
+#include <QScreen>
+
+#include <unistd.h>
+
+namespace {
+
+// The folder of the executable, found before the application object exists.
+QString programFolder(const char *argv0)
+{
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (!self.isEmpty())
+        return QFileInfo(self).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Everything is drawn on the CPU: with OpenGL one web view makes every
+    // repaint of the screen cost a frame.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    const QString folder = programFolder(argv[0]);
+    host::useFontConfig(folder + QStringLiteral("/fonts"));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("PelorixOS"));
+    host::installFontSubstitutions();
+
+    QScreen *qscreen = QGuiApplication::primaryScreen();
+    const QRect geometry = qscreen->geometry();
+    host::Screen screen(geometry.size());
+    screen.setWindowTitle(QStringLiteral("Pelorix OS"));
+    // Without a window manager showFullScreen() alone leaves 640 x 480.
+    screen.setGeometry(geometry);
+    screen.showFullScreen();
+
+    host::RealClock clock;
+    HostConfig config;
+    config.clock = &clock;
+    config.screen = &screen;
+    config.programFolder = folder;
+    config.sites = SiteAddresses::fromFile(folder + QStringLiteral("/配置文件/Sites.ini"));
+    Shell shell(config);
+    screen.onEnd = [](int code) { QCoreApplication::exit(code); };
+    shell.start();
+    return QApplication::exec();
+}

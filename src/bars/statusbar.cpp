@@ -1,0 +1,132 @@
+#include "statusbar.h"
+
+#include "core/artwork.h"
+#include "core/passwordmodule.h"
+#include "core/shell.h"
+#include "core/systemwindow.h"
+#include "desktop/desktop.h"
+
+#include "host/screen.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kSlideInterval = 25ms;
+
+QFont clockFont(double points)
+{
+    QFont f = host::designFont(QStringLiteral("微软雅黑 Light"), points);
+    f.setWeight(QFont::Light);
+    return f;
+}
+} // namespace
+
+StatusBarElements::StatusBarElements(QWidget *surface, Shell &shell)
+    : Menu(surface)
+    , Timer1(shell.clock(), kSlideInterval, false)
+    , 日期(surface)
+    , 时间(surface)
+{
+    Menu.setGeometry(18840, 0, 480, 480);
+    Menu.setPicture({QPixmap::fromImage(artwork::menuGlyph()), 0, {}});
+    Menu.setVisible(false);
+    日期.setGeometry(2640, 0, 1575, 375);
+    日期.setForeColor(Qt::white);
+    日期.setFont(clockFont(15));
+    时间.setGeometry(720, 0, 1575, 375);
+    时间.setForeColor(Qt::white);
+    时间.setFont(clockFont(15));
+    时间.setAutoSize(true);
+}
+
+StatusBar::StatusBar(Shell &shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("状态栏"), 19470, 465, host::StartPosition::Manual, 0, 0, QColor(240, 240, 240)}, shell)
+{
+}
+
+void StatusBar::wire(StatusBarElements &e)
+{
+    e.Timer1.setHandler([this] { slideTick(); });
+    self().onMouseDown = [this](int button, int, double, double) { coverPressed(button); };
+    e.Menu.onMouseDown = [this](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        if (context().onMenuButton)
+            context().onMenuButton();
+    };
+}
+
+void StatusBar::loaded()
+{
+    Shell &shell = context();
+    StatusBarElements &e = this->e();
+    shell.system().e().Lockpaperservice.setEnabled(true);
+    BarAlpha = 255;
+    setTopmost(true);
+    const host::Screen &screen = shell.screen();
+    setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
+    e.时间.setTop(screen.heightTwips() / 6);
+    e.时间.setLeft(screen.widthTwips() / 2.4);
+    e.时间.setFont(clockFont(72));
+    e.日期.setTop(screen.heightTwips() / 3.5);
+    e.日期.setLeft(screen.widthTwips() / 2.1);
+}
+
+void StatusBar::coverPressed(int button)
+{
+    const float half = float(context().desktop().height() / 2);
+    if (half <= height() && button == host::LeftButton) {
+        e().时间.setVisible(false);
+        e().日期.setVisible(false);
+        e().Timer1.setEnabled(true);
+    }
+}
+
+void StatusBar::slideTick()
+{
+    BarAlpha = qint16(BarAlpha - kAlphaStep);
+    if (height() > 600) {
+        // Never below zero: on screens whose height leaves a remainder
+        // between 600 and 1000 the last step stops at 0 and the next tick
+        // finishes the slide.
+        setHeight(std::max(height() - kShrinkStep, 0.0));
+        if (BarAlpha > 0) {
+            makeLayered();
+            setOpacity(BarAlpha);
+        }
+        return;
+    }
+    finish();
+}
+
+void StatusBar::finish()
+{
+    Shell &shell = context();
+    StatusBarElements &e = this->e();
+    setHeight(kBarHeight);
+    makeLayered();
+    if (shell.showDock)
+        shell.showDock();
+    self().setPicture({});
+    e.时间.setVisible(true);
+    e.日期.setVisible(true);
+    e.时间.move(e.日期.width(), 0);
+    e.时间.setFont(clockFont(15));
+    e.时间.setForeColor(Qt::black);
+    e.日期.move(200, 0);
+    e.日期.setForeColor(Qt::black);
+    setOpacity(kBarOpacity);
+    e.Menu.move(width() - 600, 0);
+    e.Menu.setVisible(true);
+    shell.desktop().showIcons(true);
+    SystemWindow &system = shell.system();
+    if (system.AutoUpdate == 1) {
+        SystemElements &sys = system.e();
+        sys.连接远程服务器.setSilent(true);
+        sys.连接远程服务器.navigate(shell.sites().developer);
+        sys.Updateservice.setEnabled(true);
+    }
+    shell.password().ApplyLock();
+    e.Timer1.setEnabled(false);
+}

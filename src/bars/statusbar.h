@@ -1,0 +1,38 @@
+#pragma once
+
+#include "host/clock.h"
+#include "host/elements.h"
+#include "host/form.h"
+
+class Shell;
+
+struct StatusBarElements
+{
+    StatusBarElements(QWidget *surface, Shell &shell);
+    host::PictureBox Menu;
+    host::Timer Timer1;
+    host::Label 日期;
+    host::Label 时间;
+};
+
+// The lock cover with the large clock; a left click rolls it up into the thin
+// status bar with date, time and the menu button, and brings up the desktop.
+class StatusBar final : public host::FormOf<StatusBarElements, Shell>
+{
+public:
+    explicit StatusBar(Shell &shell);
+
+    static constexpr int kAlphaStep = 5;
+    static constexpr double kShrinkStep = 1000;
+    static constexpr double kBarHeight = 400;
+    static constexpr int kBarOpacity = 220;
+
+    qint16 BarAlpha = 255;
+
+private:
+    void wire(StatusBarElements &e) override;
+    void loaded() override;
+    void coverPressed(int button);
+    void slideTick();
+    void finish();
+};

@@ -1,0 +1,268 @@
+#include "artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace artwork {
+
+namespace {
+
+QImage blank(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+void circle(QPainter &p, const QColor &top, const QColor &bottom, const QRectF &r)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(QPen(bottom.darker(115), 1));
+    p.setBrush(g);
+    p.drawEllipse(r);
+}
+
+// A mountain ridge as a smooth path across the picture.
+QPainterPath ridge(double w, double h, double base, double amp, double f1, double f2, double phase)
+{
+    QPainterPath path;
+    path.moveTo(0, h);
+    for (int x = 0; x <= int(w); x += 8) {
+        const double y = base - amp * (0.6 * std::sin(x * f1 + phase) + 0.4 * std::sin(x * f2 + phase * 1.7));
+        path.lineTo(x, y);
+    }
+    path.lineTo(w, h);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+QImage closeButton(bool highlighted)
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    circle(p, QColor(255, 106, 94), QColor(230, 64, 52), QRectF(6.5, 6.5, 19, 19));
+    if (highlighted) {
+        p.setPen(QPen(QColor(110, 16, 10), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5, 12.5), QPointF(19.5, 19.5));
+        p.drawLine(QPointF(19.5, 12.5), QPointF(12.5, 19.5));
+    }
+    return img;
+}
+
+QImage minimizeButton(bool highlighted)
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    circle(p, QColor(255, 200, 70), QColor(235, 165, 30), QRectF(6.5, 6.5, 19, 19));
+    if (highlighted) {
+        p.setPen(QPen(QColor(120, 70, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11.5, 16), QPointF(20.5, 16));
+    }
+    return img;
+}
+
+QImage thinCross(const QColor &color)
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(22, 22));
+    p.drawLine(QPointF(22, 10), QPointF(10, 22));
+    return img;
+}
+
+QImage confirmRing()
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 8, 0, 56);
+    g.setColorAt(0, QColor(64, 156, 255));
+    g.setColorAt(1, QColor(24, 108, 230));
+    p.setPen(QPen(QBrush(g), 7));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(10.5, 10.5, 43, 43));
+    return img;
+}
+
+QImage cancelSign()
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    circle(p, QColor(250, 90, 80), QColor(214, 48, 40), QRectF(8, 8, 48, 48));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(18, 28.5, 28, 7), 3, 3);
+    return img;
+}
+
+QImage playTriangle()
+{
+    QImage img = blank(26, 26);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tri;
+    tri.moveTo(8, 5);
+    tri.lineTo(21, 13);
+    tri.lineTo(8, 21);
+    tri.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 128, 128));
+    p.drawPath(tri);
+    return img;
+}
+
+QImage switchPicture(bool on)
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(6, 20, 52, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(52, 199, 89) : QColor(200, 200, 204));
+    p.drawRoundedRect(track, 12, 12);
+    p.setBrush(QColor(0, 0, 0, 40));
+    const double knobX = on ? 36 : 8;
+    p.drawEllipse(QRectF(knobX, 23, 20, 20));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(knobX, 22, 20, 20));
+    return img;
+}
+
+QImage wallpaper(int which)
+{
+    const int w = 1920;
+    const int h = 1080;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (which == 0) {
+        // Dusk over layered blue mountains.
+        QLinearGradient sky(0, 0, 0, h);
+        sky.setColorAt(0, QColor(24, 40, 92));
+        sky.setColorAt(0.45, QColor(120, 96, 170));
+        sky.setColorAt(0.75, QColor(250, 160, 130));
+        sky.setColorAt(1, QColor(255, 214, 170));
+        p.fillRect(img.rect(), sky);
+        QRadialGradient sun(QPointF(1350, 700), 260);
+        sun.setColorAt(0, QColor(255, 240, 200, 230));
+        sun.setColorAt(1, QColor(255, 200, 150, 0));
+        p.fillRect(img.rect(), sun);
+        const QColor layers[] = {QColor(96, 86, 150), QColor(70, 64, 124), QColor(46, 44, 96), QColor(26, 26, 62)};
+        for (int i = 0; i < 4; ++i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(layers[i]);
+            p.drawPath(ridge(w, h, 640 + i * 110, 90 - i * 12, 0.004 + i * 0.001, 0.011 - i * 0.001, i * 1.3));
+        }
+    } else {
+        // Calm teal sea under a pale morning sky.
+        QLinearGradient sky(0, 0, 0, h);
+        sky.setColorAt(0, QColor(120, 190, 230));
+        sky.setColorAt(0.55, QColor(214, 236, 244));
+        sky.setColorAt(0.56, QColor(40, 140, 160));
+        sky.setColorAt(1, QColor(10, 70, 100));
+        p.fillRect(img.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 120, 140));
+        p.drawPath(ridge(w, 605, 560, 40, 0.003, 0.009, 0.5));
+        for (int i = 0; i < 60; ++i) {
+            const double y = 620 + i * i * 0.12;
+            const double x = std::fmod(i * 379.0, w);
+            p.setBrush(QColor(255, 255, 255, 40));
+            p.drawRoundedRect(QRectF(x, y, 120 + i * 3, 3 + i * 0.06), 2, 2);
+        }
+    }
+    return img;
+}
+
+QImage menuGlyph()
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2.4, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(8, 10 + i * 6), QPointF(24, 10 + i * 6));
+    return img;
+}
+
+QImage desktopIcon(int which)
+{
+    QImage img = blank(72, 72);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(4, 4, 64, 64);
+    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
+    if (which == 0) {
+        g.setColorAt(0, QColor(255, 138, 184));
+        g.setColorAt(1, QColor(240, 92, 150));
+    } else {
+        g.setColorAt(0, QColor(90, 170, 255));
+        g.setColorAt(1, QColor(40, 120, 230));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(tile, 15, 15);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    if (which == 0) {
+        // A small television with two antennas and a smiling screen.
+        p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(28, 16), QPointF(34, 24));
+        p.drawLine(QPointF(46, 16), QPointF(40, 24));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(15, 24, 42, 30), 8, 8);
+        p.setBrush(QColor(240, 92, 150));
+        p.drawRoundedRect(QRectF(20, 29, 32, 20), 5, 5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(27, 34, 5, 5));
+        p.drawEllipse(QRectF(40, 34, 5, 5));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(31, 38, 10, 6), 200 * 16, 140 * 16);
+    } else if (which == 1) {
+        QPainterPath bag;
+        bag.addRoundedRect(QRectF(20, 28, 32, 28), 5, 5);
+        p.drawPath(bag);
+        p.setPen(QPen(Qt::white, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(27, 17, 18, 20), 0, 180 * 16);
+        p.setPen(QPen(QColor(40, 120, 230), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(29, 34, 14, 10), 180 * 16, 180 * 16);
+    } else {
+        p.setBrush(QColor(255, 204, 64));
+        p.drawEllipse(QRectF(16, 14, 24, 24));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(22, 34, 20, 18));
+        p.drawEllipse(QRectF(32, 28, 24, 24));
+        p.drawRoundedRect(QRectF(18, 42, 40, 12), 6, 6);
+    }
+    return img;
+}
+
+QImage loginKey()
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    circle(p, QColor(92, 214, 120), QColor(46, 170, 80), QRectF(2, 2, 28, 28));
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(9, 16), QPointF(22, 16));
+    p.drawLine(QPointF(17, 11), QPointF(22, 16));
+    p.drawLine(QPointF(17, 21), QPointF(22, 16));
+    return img;
+}
+
+} // namespace artwork

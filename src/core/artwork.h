@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+
+// The pictures the windows carry, drawn from code so they can be changed and
+// rebuilt, and so every size is exact.
+namespace artwork {
+
+QImage closeButton(bool highlighted);    // 32 x 32 red circle, cross when highlighted
+QImage minimizeButton(bool highlighted); // 32 x 32 yellow circle, minus when highlighted
+QImage thinCross(const QColor &color);   // 32 x 32 cross of the message window
+QImage confirmRing();                    // 64 x 64 blue ring
+QImage cancelSign();                     // 64 x 64 red no-entry sign
+QImage playTriangle();                   // 26 x 26 grey play triangle
+QImage switchPicture(bool on);           // 64 x 64
+QImage wallpaper(int which);             // 1920 x 1080, 0 or 1
+QImage menuGlyph();                      // 32 x 32 three lines
+QImage desktopIcon(int which);           // 72 x 72: 0 anime TV, 1 store bag, 2 weather
+QImage loginKey();                       // 32 x 32 green disc with a white arrow
+
+} // namespace artwork

@@ -1,0 +1,122 @@
+#include "bootscreen.h"
+
+#include "configstore.h"
+#include "desktop/desktop.h"
+#include "shell.h"
+#include "bars/statusbar.h"
+#include "systemwindow.h"
+
+#include "host/screen.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kProgressInterval = 1ms;
+constexpr auto kFadeInterval = 4ms;
+} // namespace
+
+BootElements::BootElements(QWidget *surface, Shell &shell)
+    : 开机Logo(surface, QStringLiteral("Pelorix OS"))
+    , 进度条边框(surface, Qt::white)
+    , Progress(surface, Qt::white)
+    , Timer1(shell.clock(), kProgressInterval, true)
+    , Timer2(shell.clock(), kFadeInterval, false)
+{
+    开机Logo.setForeColor(Qt::white);
+    开机Logo.setFont(host::designFont(QStringLiteral("微软雅黑"), 36, true));
+    开机Logo.setGeometry(0, 0, 4080, 960);
+    进度条边框.setGeometry(0, 0, 4080, 255);
+    Progress.setGeometry(0, 0, 0, 255);
+}
+
+BootScreen::BootScreen(Shell &shell)
+    : FormOf(shell.screen(), {QStringLiteral("开机界面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black}, shell)
+{
+}
+
+void BootScreen::wire(BootElements &e)
+{
+    e.Timer1.setHandler([this] { progressTick(); });
+    e.Timer2.setHandler([this] { fadeTick(); });
+}
+
+void BootScreen::loaded()
+{
+    BootElements &e = this->e();
+    const host::Screen &screen = context().screen();
+    e.开机Logo.move(screen.widthTwips() / 2 - 1600, screen.heightTwips() / 2);
+    e.进度条边框.setTop(e.开机Logo.top() + 3000);
+    e.进度条边框.setLeft(e.开机Logo.left());
+    e.进度条边框.setWidth(e.开机Logo.width());
+    e.Progress.setTop(e.进度条边框.top());
+    e.Progress.setLeft(e.进度条边框.left());
+    e.Progress.setWidth(0);
+    BootAlpha = 255;
+    ProgressCount = 0;
+    SystemWindow &system = context().system();
+    system.show();
+    system.hide();
+    e.Timer1.setEnabled(true);
+}
+
+void BootScreen::progressTick()
+{
+    Shell &shell = context();
+    BootElements &e = this->e();
+    ProgressCount += kProgressStep;
+    const double w = e.进度条边框.width();
+    const auto exists = [&shell](const char *name) {
+        return config::fileExists(shell.path(QStringLiteral("配置文件/") + QString::fromUtf8(name)));
+    };
+    struct Stage
+    {
+        double low; // exclusive; below 0 for the first stage
+        double high; // exclusive
+        std::vector<const char *> files;
+    };
+    const Stage stages[] = {
+        {-1, w / 5, {"Desktopwallpaper.ini"}},
+        {w / 5, w / 2.5, {"key.ini"}},
+        {w / 2.5, w / 1.7, {"Lock.ini"}},
+        {w / 1.7, w / 1.25, {"Update.ini"}},
+        {w / 1.25, w, {"Application/Bilibili.ini", "Application/OSstore.ini", "Application/OSweather.ini"}},
+    };
+    for (const Stage &stage : stages) {
+        bool all = true;
+        for (const char *file : stage.files)
+            all = exists(file) && all;
+        const double count = ProgressCount;
+        const bool inRange = (stage.low < 0 || count > stage.low) && count < stage.high;
+        if (inRange && all)
+            e.Progress.setWidth(ProgressCount);
+        else if (!all)
+            shell.FilesMissing = true;
+    }
+    if (ProgressCount >= w && exists("key.ini")) {
+        e.Progress.setWidth(e.开机Logo.width());
+        SystemElements &sys = shell.system().e();
+        sys.Spareserver.navigate(shell.sites().daily);
+        sys.Getpicurlservice.setEnabled(true);
+        e.Timer1.setEnabled(false);
+    }
+}
+
+void BootScreen::fadeTick()
+{
+    Shell &shell = context();
+    BootElements &e = this->e();
+    BootAlpha -= kFadeStep;
+    makeLayered();
+    setOpacity(BootAlpha);
+    if (BootAlpha > 0)
+        return;
+    e.Timer1.setEnabled(false);
+    SystemElements &sys = shell.system().e();
+    sys.Fileservice.setEnabled(false);
+    sys.Wallpaperservice.setEnabled(true);
+    sys.Autoupdateservice.setEnabled(true);
+    shell.FilesMissing = false;
+    shell.statusBar().show();
+    shell.desktop().show();
+    unload();
+}

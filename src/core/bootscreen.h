@@ -1,0 +1,38 @@
+#pragma once
+
+#include "host/clock.h"
+#include "host/elements.h"
+#include "host/form.h"
+
+class Shell;
+
+struct BootElements
+{
+    BootElements(QWidget *surface, Shell &shell);
+    host::Label 开机Logo;
+    host::Shape 进度条边框;
+    host::PictureBox Progress;
+    host::Timer Timer1;
+    host::Timer Timer2;
+};
+
+// The first window: black, the system's name and a progress bar that checks
+// the configuration files as it grows; then it waits for the daily picture,
+// fades out and hands over to the status bar and the desktop.
+class BootScreen final : public host::FormOf<BootElements, Shell>
+{
+public:
+    explicit BootScreen(Shell &shell);
+
+    static constexpr qint32 kProgressStep = 100;
+    static constexpr int kFadeStep = 15;
+
+    qint32 ProgressCount = 0;
+    qint32 BootAlpha = 255;
+
+private:
+    void wire(BootElements &e) override;
+    void loaded() override;
+    void progressTick();
+    void fadeTick();
+};

@@ -1,0 +1,211 @@
+#include "chrome.h"
+
+#include "dragstate.h"
+#include "imagestore.h"
+#include "shell.h"
+
+#include "host/units.h"
+
+using namespace std::chrono_literals;
+
+namespace chrome {
+
+void wireSharedDrag(host::Element &bar, host::Form &window, DragState &drag, bool anyButton)
+{
+    bar.onMouseDown = [&drag, anyButton](int button, int, double x, double y) {
+        if (!anyButton && button != host::LeftButton)
+            return;
+        drag.Dragging = true;
+        drag.GrabX = host::toInt16(x);
+        drag.GrabY = host::toInt16(y);
+    };
+    bar.onMouseMove = [&window, &drag](int, int, double x, double y) {
+        if (!drag.Dragging)
+            return;
+        // Single precision, then rounded into the 16-bit record; a drag past
+        // its range stops at the range's end.
+        const float newLeft = float(window.left()) - float(drag.GrabX) + float(x);
+        const float newTop = float(window.top()) - float(drag.GrabY) + float(y);
+        drag.NewLeft = host::toInt16(newLeft);
+        drag.NewTop = host::toInt16(newTop);
+        window.move(drag.NewLeft, drag.NewTop);
+    };
+    bar.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
+}
+
+void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag, std::function<void()> whileDragging)
+{
+    bar.onMouseDown = [&drag](int button, int, double x, double y) {
+        if (button == host::LeftButton)
+            drag.Dragging = true;
+        drag.GrabX = host::toInt32(x);
+        drag.GrabY = host::toInt32(y);
+    };
+    bar.onMouseMove = [&window, &drag, whileDragging](int, int, double x, double y) {
+        if (!drag.Dragging)
+            return;
+        window.setLeft(window.left() + x - drag.GrabX);
+        window.setTop(window.top() + y - drag.GrabY);
+        if (whileDragging)
+            whileDragging();
+    };
+    bar.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
+}
+
+void wireHover(host::PictureBox &button, std::function<host::Picture()> highlighted)
+{
+    button.onMouseMove = [&button, highlighted](int, int, double, double) { button.setPicture(highlighted()); };
+}
+
+} // namespace chrome
+
+struct ChromeWindow::Elements
+{
+    Elements(QWidget *surface, host::Clock &clock, const ChromeSpec &spec, const Imagestore &images)
+        : titleBar(surface, spec.titleColor)
+        , closeButton(titleBar.widget())
+        , minimizeButton(titleBar.widget())
+        , title(titleBar.widget(), spec.title)
+        , fadeIn(clock, 1ms, false)
+        , fadeOut(clock, 1ms, false)
+    {
+        const double barWidth = spec.titleBar.width() < 0 ? spec.design.width : spec.titleBar.width();
+        titleBar.setGeometry(0, 0, barWidth, spec.titleBar.height());
+        title.setForeColor(QColor(60, 60, 67));
+        title.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5));
+        title.setAlignment(Qt::AlignHCenter);
+        title.setGeometry(0, 120, barWidth, 360);
+        title.setVisible(!spec.title.isEmpty());
+        title.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The normal pictures: plain red and yellow circles.
+        closeButton.setGeometry(spec.closeLeft, 0, 480, 480);
+        closeButton.setPicture(images.picture(1));
+        minimizeButton.setGeometry(spec.minimizeLeft, 0, 480, 480);
+        minimizeButton.setPicture(images.picture(3));
+    }
+    host::PictureBox titleBar;
+    host::PictureBox closeButton;
+    host::PictureBox minimizeButton;
+    host::Label title;
+    host::Timer fadeIn;
+    host::Timer fadeOut;
+};
+
+ChromeWindow::ChromeWindow(Shell &shell, ChromeSpec spec)
+    : host::Form(shell.screen(), spec.design)
+    , m_shell(shell)
+    , m_spec(std::move(spec))
+    , m_windowDrag(std::make_unique<WindowDragRecord>())
+{
+}
+
+ChromeWindow::~ChromeWindow() = default;
+
+ChromeWindow::Elements &ChromeWindow::elements()
+{
+    load();
+    return *m_e;
+}
+
+host::PictureBox &ChromeWindow::titleBar()
+{
+    return elements().titleBar;
+}
+
+host::PictureBox &ChromeWindow::closeButton()
+{
+    return elements().closeButton;
+}
+
+host::PictureBox &ChromeWindow::minimizeButton()
+{
+    return elements().minimizeButton;
+}
+
+host::Timer &ChromeWindow::fadeIn()
+{
+    return elements().fadeIn;
+}
+
+host::Timer &ChromeWindow::fadeOut()
+{
+    return elements().fadeOut;
+}
+
+void ChromeWindow::createElements(QWidget *surface)
+{
+    m_e = std::make_unique<Elements>(surface, m_shell.clock(), m_spec, m_shell.images());
+    Elements &e = *m_e;
+    e.fadeIn.setHandler([this] { fadeInTick(); });
+    e.fadeOut.setHandler([this] { fadeOutTick(); });
+    e.closeButton.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            closePressed();
+    };
+    e.minimizeButton.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            hide();
+    };
+    chrome::wireHover(e.closeButton, [this] { return m_shell.images().picture(2); });
+    chrome::wireHover(e.minimizeButton, [this] { return m_shell.images().picture(4); });
+    if (m_spec.drag == DragKind::Shared)
+        chrome::wireSharedDrag(e.titleBar, *this, m_shell.drag, m_spec.dragAnyButton);
+    else
+        chrome::wireWindowDrag(e.titleBar, *this, *m_windowDrag);
+    createContent(surface);
+    e.titleBar.widget()->raise();
+}
+
+void ChromeWindow::destroyElements()
+{
+    destroyContent();
+    m_e.reset();
+}
+
+void ChromeWindow::loaded()
+{
+    Elements &e = *m_e;
+    if (m_spec.titleLeftTop)
+        e.titleBar.move(*m_spec.titleLeftTop, *m_spec.titleLeftTop);
+    if (m_spec.titleFullWidthAtLoad)
+        e.titleBar.setWidth(width());
+    if (m_spec.titleHeightAtLoad)
+        e.titleBar.setHeight(*m_spec.titleHeightAtLoad);
+    FadeAlpha = 0;
+    makeLayered();
+    setOpacity(0);
+    e.fadeIn.setEnabled(true);
+    contentLoaded();
+}
+
+void ChromeWindow::closePressed()
+{
+    // Closing while the window still fades in: the fade-in gives way, or the
+    // two fades would cancel each other out and the window would hang half
+    // visible with both timers running.
+    m_e->fadeIn.setEnabled(false);
+    m_e->fadeOut.setEnabled(true);
+}
+
+void ChromeWindow::fadeInTick()
+{
+    FadeAlpha = std::min(FadeAlpha + kFadeStep, 255);
+    makeLayered();
+    setOpacity(FadeAlpha);
+    if (FadeAlpha >= 255) {
+        fadeInEnded();
+        if (isLoaded())
+            m_e->fadeIn.setEnabled(false);
+    }
+}
+
+void ChromeWindow::fadeOutTick()
+{
+    FadeAlpha = std::max(FadeAlpha - kFadeStep, 0);
+    makeLayered();
+    setOpacity(FadeAlpha);
+    if (FadeAlpha <= 0) {
+        fadeOutEnded();
+        unload();
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "host/clock.h"
+#include "host/elements.h"
+#include "host/form.h"
+
+#include <QColor>
+#include <QSizeF>
+
+#include <optional>
+
+class Shell;
+struct DragState;
+struct WindowDragRecord;
+
+// Title-bar drags, written once. The shared kind keeps one DragState for all
+// title bars and icons, rounded to signed 16-bit twips; the per-window kind
+// keeps 32-bit grab points and moves the window in two steps.
+namespace chrome {
+
+void wireSharedDrag(host::Element &bar, host::Form &window, DragState &drag, bool anyButton);
+void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,
+                    std::function<void()> whileDragging = {});
+// The picture a button takes on every mouse move over it; never set back.
+void wireHover(host::PictureBox &button, std::function<host::Picture()> highlighted);
+
+} // namespace chrome
+
+enum class DragKind { Shared, PerWindow };
+
+// What differs between the chrome windows.
+struct ChromeSpec
+{
+    host::FormDesign design;
+    QSizeF titleBar{-1, 495}; // twips; width below 0 means the window's width
+    std::optional<double> titleLeftTop; // set title bar to (value, value) at load
+    bool titleFullWidthAtLoad = false;
+    std::optional<double> titleHeightAtLoad;
+    double closeLeft = 360;
+    double minimizeLeft = 840;
+    DragKind drag = DragKind::Shared;
+    bool dragAnyButton = false;
+    QColor titleColor = QColor(246, 246, 248);
+    QString title; // shown centred in the title bar
+};
+
+// A borderless application window with its title bar, close and minimize
+// buttons and its fades. Content comes from subclasses.
+class ChromeWindow : public host::Form
+{
+public:
+    ChromeWindow(Shell &shell, ChromeSpec spec);
+    ~ChromeWindow() override;
+
+    static constexpr int kFadeStep = 15;
+
+    // The window's opacity during its fades.
+    qint32 FadeAlpha = 0;
+    WindowDragRecord &windowDrag() { return *m_windowDrag; }
+
+    host::PictureBox &titleBar();
+    host::PictureBox &closeButton();
+    host::PictureBox &minimizeButton();
+    host::Timer &fadeIn();
+    host::Timer &fadeOut();
+    const ChromeSpec &spec() const { return m_spec; }
+
+protected:
+    Shell &shell() const { return m_shell; }
+    // Content elements, built after the chrome and destroyed with it.
+    virtual void createContent(QWidget *surface) { Q_UNUSED(surface); }
+    virtual void destroyContent() {}
+    // The window's own load handler, after the chrome's first lines.
+    virtual void contentLoaded() {}
+    virtual void fadeInEnded() {}
+    // Runs before the window unloads at the end of its fade-out.
+    virtual void fadeOutEnded() {}
+    // Left button on the close button; default starts the fade-out.
+    virtual void closePressed();
+
+private:
+    struct Elements;
+    void createElements(QWidget *surface) final;
+    void destroyElements() final;
+    void loaded() final;
+    void fadeInTick();
+    void fadeOutTick();
+    Elements &elements();
+
+    Shell &m_shell;
+    ChromeSpec m_spec;
+    std::unique_ptr<Elements> m_e;
+    std::unique_ptr<WindowDragRecord> m_windowDrag;
+};

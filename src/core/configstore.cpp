@@ -1,0 +1,141 @@
+#include "configstore.h"
+
+#include "host/textcut.h"
+#include "host/units.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace config {
+
+bool fileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool writeLine(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // ASCII in practice; anything else is kept as UTF-8 rather than lost.
+    file.write(text.toUtf8());
+    file.write("\r\n");
+    return file.commit();
+}
+
+QString readFirstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray line = file.readLine(64 * 1024);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+QString readFirstField(const QString &path)
+{
+    QString line = readFirstLine(path);
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        line.truncate(comma);
+    return line.trimmed();
+}
+
+std::optional<qint32> parseLeadingNumber(const QString &field)
+{
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return host::toInt32(v);
+}
+
+std::optional<qint32> readLeadingNumber(const QString &path)
+{
+    return parseLeadingNumber(readFirstField(path));
+}
+
+qint32 readKey(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kNoPassword;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() < 4)
+        return kNoPassword;
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
+}
+
+bool writeKey(const QString &path, qint32 value)
+{
+    QByteArray content;
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly))
+            content = old.readAll();
+    }
+    if (content.size() < 4)
+        content.resize(4);
+    const auto u = quint32(value);
+    content[0] = char(u & 0xff);
+    content[1] = char((u >> 8) & 0xff);
+    content[2] = char((u >> 16) & 0xff);
+    content[3] = char((u >> 24) & 0xff);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(content);
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool touchKey(const QString &path)
+{
+    if (fileExists(path))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+QString formatIconPosition(double left, double top)
+{
+    return QStringLiteral("currX:%1| currY:%2\\").arg(qint64(host::roundHalfEven(left))).arg(qint64(host::roundHalfEven(top)));
+}
+
+std::optional<QPointF> parseIconPosition(const QString &line)
+{
+    using host::text::find;
+    using host::text::sub;
+    const int xTag = find(line, QStringLiteral("currX:"));
+    const int xe = find(line, QStringLiteral("|"));
+    const int yTag = find(line, QStringLiteral("currY:"));
+    const int ye = find(line, QStringLiteral("\\"));
+    if (xTag == 0 || xe == 0 || yTag == 0 || ye == 0)
+        return std::nullopt;
+    const int xs = xTag + 6;
+    const int ys = yTag + 6;
+    if (xe < xs || ye < ys)
+        return std::nullopt;
+    bool okX = false;
+    bool okY = false;
+    // Positions are single precision in the icon layout.
+    const float x = sub(line, xs, xe - xs).trimmed().toFloat(&okX);
+    const float y = sub(line, ys, ye - ys).trimmed().toFloat(&okY);
+    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
+        return std::nullopt;
+    return QPointF(x, y);
+}
+
+} // namespace config

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+// The small files under 配置文件 and how they are read and written. Every
+// write is atomic (temporary file, then rename), so a crash or a full disk
+// never leaves a half-written setting behind.
+namespace config {
+
+inline constexpr qint32 kNoPassword = 123;
+
+// True when a file (not a directory) of that name exists.
+bool fileExists(const QString &path);
+
+// Replaces the file with text followed by CR LF.
+bool writeLine(const QString &path, const QString &text);
+
+// The first field of the first line (up to a comma or the line end), leading
+// blanks skipped. Empty when the file cannot be read.
+QString readFirstField(const QString &path);
+// The first line without its line end.
+QString readFirstLine(const QString &path);
+
+// The first field as a whole number; nothing when the file is missing, empty
+// or does not start with a number. A fraction rounds half to even.
+std::optional<qint32> readLeadingNumber(const QString &path);
+std::optional<qint32> parseLeadingNumber(const QString &field);
+
+// key.ini: a little-endian signed 32-bit number at offset 0. A file shorter
+// than 4 bytes (or missing) reads as kNoPassword.
+qint32 readKey(const QString &path);
+// Writes the 4 bytes at offset 0 and keeps any bytes after them. The file is
+// readable by its owner only.
+bool writeKey(const QString &path, qint32 value);
+// Creates an empty key file when missing (the raw open of the password
+// module does this); false when it cannot (the folder is missing).
+bool touchKey(const QString &path);
+
+// Icon position lines: "currX:<left>| currY:<top>\".
+QString formatIconPosition(double left, double top);
+// Nothing when a tag is missing or a number cannot be read.
+std::optional<QPointF> parseIconPosition(const QString &line);
+
+} // namespace config

@@ -1,0 +1,92 @@
+#include "passwordmodule.h"
+
+#include "configstore.h"
+#include "messagewindow.h"
+#include "shell.h"
+
+#include "desktop/desktop.h"
+
+PasswordModule::PasswordModule(Shell &shell)
+    : m_shell(shell)
+{
+}
+
+QString PasswordModule::keyFile() const
+{
+    return m_shell.path(QStringLiteral("配置文件/key.ini"));
+}
+
+void PasswordModule::LoadPassword()
+{
+    // The raw open creates an empty key file when only the file is missing;
+    // an empty or short file means no password.
+    config::touchKey(keyFile());
+    SavedKey = config::readKey(keyFile());
+    KeyLock = SavedKey != config::kNoPassword ? 1 : 0;
+}
+
+void PasswordModule::SetPassword()
+{
+    const QString text = newPasswordText ? newPasswordText() : QString();
+    bool digitsOnly = !text.isEmpty();
+    for (QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    MessageWindow &msg = m_shell.message();
+    if (!digitsOnly || text.size() > 6) {
+        // Text pasted past the digit filter is refused, never stored.
+        msg.e().Label3.setCaption(QStringLiteral("请输入正确的密码格式!"));
+        msg.show();
+        return;
+    }
+    if (text.size() == 6) {
+        config::writeKey(keyFile(), text.toInt());
+        return;
+    }
+    msg.e().Label3.setCaption(QStringLiteral("密码设置过短,请重试!"));
+    msg.show();
+}
+
+void PasswordModule::ApplyLock()
+{
+    if (KeyLock != 1)
+        return;
+    if (m_shell.hideDock)
+        m_shell.hideDock();
+    Desktop &desktop = m_shell.desktop();
+    desktop.showIcons(false);
+    desktop.e().密码.setVisible(true);
+    desktop.e().登陆键.setVisible(true);
+    desktop.e().密码.setFocus();
+}
+
+void PasswordModule::Login()
+{
+    Desktop &desktop = m_shell.desktop();
+    DesktopElements &d = desktop.e();
+    const QString typed = d.密码.text();
+    if (typed.isEmpty()) {
+        m_shell.message().showNotice(QStringLiteral("请输入密码!"));
+        return;
+    }
+    bool ok = false;
+    const double value = typed.toDouble(&ok);
+    if (!ok || value != double(SavedKey)) {
+        m_shell.message().showNotice(QStringLiteral("密码输入错误,请重试!"));
+        d.密码.setText({});
+        return;
+    }
+    KeyLock = 0;
+    d.密码.setVisible(false);
+    d.登陆键.setVisible(false);
+    if (m_shell.showDock)
+        m_shell.showDock();
+    desktop.showIcons(true);
+}
+
+void PasswordModule::RemovePassword()
+{
+    config::writeKey(keyFile(), config::kNoPassword);
+    if (hidePasswordControls)
+        hidePasswordControls();
+    m_shell.message().showNotice(QStringLiteral("密码已关闭!"));
+}

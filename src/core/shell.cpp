@@ -1,0 +1,105 @@
+#include "shell.h"
+
+#include "bootscreen.h"
+#include "chrome.h"
+#include "imagestore.h"
+#include "messagewindow.h"
+#include "passwordmodule.h"
+#include "systemcommands.h"
+#include "systemwindow.h"
+
+#include "bars/statusbar.h"
+#include "desktop/desktop.h"
+
+namespace {
+
+ChromeSpec spec(const char *name, double width, double height, double barWidth, double barHeight, double closeLeft,
+                double minimizeLeft, const char *title)
+{
+    ChromeSpec s;
+    s.design = {QString::fromUtf8(name), width, height, host::StartPosition::CenterScreen, 0, 0, Qt::white};
+    s.titleBar = QSizeF(barWidth, barHeight);
+    s.closeLeft = closeLeft;
+    s.minimizeLeft = minimizeLeft;
+    s.title = QString::fromUtf8(title);
+    return s;
+}
+
+} // namespace
+
+Shell::Shell(HostConfig config)
+    : m_config(std::move(config))
+{
+    m_images = std::make_unique<Imagestore>();
+    m_password = std::make_unique<PasswordModule>(*this);
+    m_commands = std::make_unique<SystemCommands>(*this);
+    m_boot = std::make_unique<BootScreen>(*this);
+    m_system = std::make_unique<SystemWindow>(*this);
+    m_desktop = std::make_unique<Desktop>(*this);
+    m_statusBar = std::make_unique<StatusBar>(*this);
+
+    ChromeSpec settings = spec("设置界面", 12330, 7005, 13425, 870, 360, 840, "设置");
+    settings.dragAnyButton = true;
+    m_settings = std::make_unique<ChromeWindow>(*this, settings);
+
+    ChromeSpec files = spec("我的文件", 10080, 6075, 10095, 495, 120, 600, "我的文件");
+    files.titleHeightAtLoad = 600;
+    m_myFiles = std::make_unique<ChromeWindow>(*this, files);
+
+    m_browser = std::make_unique<ChromeWindow>(*this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
+
+    ChromeSpec video = spec("视频播放器", 15750, 9780, 16215, 495, 360, 840, "视频播放器");
+    video.titleHeightAtLoad = 600;
+    video.titleFullWidthAtLoad = true;
+    m_videoPlayer = std::make_unique<ChromeWindow>(*this, video);
+
+    ChromeSpec anime = spec("B站助手", 11700, 8850, 12015, 855, 240, 720, "B站助手");
+    anime.drag = DragKind::PerWindow;
+    m_animeAssistant = std::make_unique<ChromeWindow>(*this, anime);
+
+    ChromeSpec store = spec("应用商店", 11280, 8280, 11415, 615, 240, 720, "应用商店");
+    store.drag = DragKind::PerWindow;
+    store.titleLeftTop = 0;
+    store.titleFullWidthAtLoad = true;
+    store.titleHeightAtLoad = 600;
+    m_appStore = std::make_unique<ChromeWindow>(*this, store);
+
+    m_weather = std::make_unique<ChromeWindow>(*this, spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气"));
+
+    ChromeSpec viewer = spec("图片预览器", 19995, 9450, -1, 600, 120, 600, "图片预览器");
+    viewer.titleLeftTop = 0;
+    viewer.titleFullWidthAtLoad = true;
+    viewer.titleHeightAtLoad = 600;
+    m_imageViewer = std::make_unique<ChromeWindow>(*this, viewer);
+
+    // Created last so that it is raised above the windows it reports on.
+    m_message = std::make_unique<MessageWindow>(*this);
+}
+
+Shell::~Shell()
+{
+    // Forms first: their elements hold timers of the clock.
+    m_message.reset();
+    m_imageViewer.reset();
+    m_weather.reset();
+    m_appStore.reset();
+    m_animeAssistant.reset();
+    m_videoPlayer.reset();
+    m_browser.reset();
+    m_myFiles.reset();
+    m_settings.reset();
+    m_statusBar.reset();
+    m_desktop.reset();
+    m_system.reset();
+    m_boot.reset();
+}
+
+QString Shell::path(const QString &relative) const
+{
+    return m_config.programFolder + QLatin1Char('/') + relative;
+}
+
+void Shell::start()
+{
+    m_boot->show();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dragstate.h"
+#include "sites.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace host {
+class Clock;
+class Screen;
+} // namespace host
+
+class BootScreen;
+class SystemWindow;
+class MessageWindow;
+class StatusBar;
+class Desktop;
+class ChromeWindow;
+class Imagestore;
+class PasswordModule;
+class SystemCommands;
+
+// What the shell is built from: the program builds it with the real clock and
+// screen and the executable's folder; tests with a manual clock, a fixed
+// screen, a temporary folder and the sample sites.
+struct HostConfig
+{
+    host::Clock *clock = nullptr;
+    host::Screen *screen = nullptr;
+    QString programFolder;
+    SiteAddresses sites = SiteAddresses::publicSites();
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+};
+
+// Owns one object of every window, the shared values and the host services.
+// Windows reach each other through it; there are no globals.
+class Shell final
+{
+public:
+    explicit Shell(HostConfig config);
+    ~Shell();
+    Q_DISABLE_COPY_MOVE(Shell)
+
+    host::Clock &clock() const { return *m_config.clock; }
+    host::Screen &screen() const { return *m_config.screen; }
+    const QString &programFolder() const { return m_config.programFolder; }
+    // programFolder + "/" + relative (forward slashes).
+    QString path(const QString &relative) const;
+    const SiteAddresses &sites() const { return m_config.sites; }
+    QDateTime now() const { return m_config.now(); }
+
+    // Shows the boot screen: the program starts here.
+    void start();
+
+    BootScreen &boot() { return *m_boot; }
+    SystemWindow &system() { return *m_system; }
+    MessageWindow &message() { return *m_message; }
+    StatusBar &statusBar() { return *m_statusBar; }
+    Desktop &desktop() { return *m_desktop; }
+    ChromeWindow &settings() { return *m_settings; }
+    ChromeWindow &myFiles() { return *m_myFiles; }
+    ChromeWindow &browser() { return *m_browser; }
+    ChromeWindow &videoPlayer() { return *m_videoPlayer; }
+    ChromeWindow &animeAssistant() { return *m_animeAssistant; }
+    ChromeWindow &appStore() { return *m_appStore; }
+    ChromeWindow &weather() { return *m_weather; }
+    ChromeWindow &imageViewer() { return *m_imageViewer; }
+    Imagestore &images() { return *m_images; }
+    PasswordModule &password() { return *m_password; }
+    SystemCommands &commands() { return *m_commands; }
+
+    // Shared values.
+    bool FilesMissing = false;
+    DragState drag;
+
+    // Windows of the shell bars, reached through these until they exist.
+    std::function<void()> showDock;
+    std::function<void()> hideDock;
+    std::function<void()> onMenuButton;
+    std::function<void(double x, double y)> showContextMenu;
+
+private:
+    HostConfig m_config;
+    std::unique_ptr<Imagestore> m_images;
+    std::unique_ptr<PasswordModule> m_password;
+    std::unique_ptr<SystemCommands> m_commands;
+    std::unique_ptr<BootScreen> m_boot;
+    std::unique_ptr<SystemWindow> m_system;
+    std::unique_ptr<MessageWindow> m_message;
+    std::unique_ptr<StatusBar> m_statusBar;
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<ChromeWindow> m_settings;
+    std::unique_ptr<ChromeWindow> m_myFiles;
+    std::unique_ptr<ChromeWindow> m_browser;
+    std::unique_ptr<ChromeWindow> m_videoPlayer;
+    std::unique_ptr<ChromeWindow> m_animeAssistant;
+    std::unique_ptr<ChromeWindow> m_appStore;
+    std::unique_ptr<ChromeWindow> m_weather;
+    std::unique_ptr<ChromeWindow> m_imageViewer;
+};

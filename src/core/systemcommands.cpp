@@ -1,0 +1,56 @@
+#include "systemcommands.h"
+
+#include "bootscreen.h"
+#include "shell.h"
+#include "systemwindow.h"
+
+#include "web/dailypicture.h"
+
+#include <QFileInfo>
+
+SystemCommands::SystemCommands(Shell &shell)
+    : m_shell(shell)
+{
+}
+
+QString SystemCommands::dailyPictureFile() const
+{
+    return m_shell.path(QStringLiteral("壁纸/必应美图.jpg"));
+}
+
+void SystemCommands::continueBoot()
+{
+    if (m_shell.boot().isLoaded())
+        m_shell.boot().e().Timer2.setEnabled(true);
+}
+
+void SystemCommands::ReadDailyPicturePage()
+{
+    SystemElements &sys = m_shell.system().e();
+    if (sys.Spareserver.busy())
+        return;
+    const web::DailyPicturePage page = web::readDailyPicturePage(sys.Spareserver.documentText());
+    if (page.unreachable) {
+        DailyPictureInfo = web::dailyPictureFailureInfo();
+        continueBoot();
+        sys.Getpicurlservice.setEnabled(false);
+        return;
+    }
+    DailyPictureInfo = web::dailyPictureInfo(m_shell.sites().dailyBase, page.description);
+    DailyPictureDate = page.dateText;
+
+    // A page that is too short, a date that cannot be read or an address that
+    // never ends are not worth a download; a missing picture always is.
+    bool newer = false;
+    if (page.pieces >= 23 && page.date) {
+        const QFileInfo file(dailyPictureFile());
+        newer = !file.exists() || web::calendarDaysBetween(file.lastModified().date(), *page.date) >= 1;
+    }
+    if (newer && page.pictureUrlClosed && !page.pictureUrl.isEmpty()) {
+        DailyPictureUrl = page.pictureUrl;
+        sys.Getpicservice.setEnabled(true);
+    } else {
+        continueBoot();
+    }
+    sys.Getpicurlservice.setEnabled(false);
+}

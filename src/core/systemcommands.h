@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Shell;
+
+// The web-content module (系统指令集): the routines that read the web pages
+// the system depends on, and the values they leave for the rest of the run.
+class SystemCommands final
+{
+public:
+    explicit SystemCommands(Shell &shell);
+    Q_DISABLE_COPY_MOVE(SystemCommands)
+
+    QString DailyPictureUrl;
+    QString DailyPictureInfo;
+    QString DailyPictureDate;
+
+    QStringList AnimeTitle;
+    QStringList AnimeTime;
+    QStringList AnimeIndex;
+    QStringList AnimeLink;
+
+    QString dailyPictureFile() const;
+
+    // One tick of the daily-picture page poll. Returns at once while the page
+    // loads; otherwise reads it, decides whether a newer picture exists and
+    // either starts the download or lets the boot go on. Either way the
+    // boot's fade-out starts exactly once.
+    void ReadDailyPicturePage();
+
+private:
+    void continueBoot();
+    Shell &m_shell;
+};

@@ -1,0 +1,183 @@
+#include "systemwindow.h"
+
+#include "bootscreen.h"
+#include "configstore.h"
+#include "desktop/desktop.h"
+#include "imagestore.h"
+#include "messagewindow.h"
+#include "passwordmodule.h"
+#include "shell.h"
+#include "bars/statusbar.h"
+#include "systemcommands.h"
+
+#include "host/http.h"
+#include "host/screen.h"
+#include "host/units.h"
+
+#include <QFileInfo>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kAsap = 1ms;
+constexpr auto kUpdatePoll = 700ms;
+constexpr auto kClockTick = 1000ms;
+} // namespace
+
+SystemElements::SystemElements(QWidget *, Shell &shell)
+    : Lockpaperservice(shell.clock(), kAsap, false)
+    , Getpicservice(shell.clock(), kAsap, false)
+    , Getpicurlservice(shell.clock(), kAsap, false)
+    , Iconservice(shell.clock(), kAsap, false)
+    , Fileservice(shell.clock(), kAsap, false)
+    , Autoupdateservice(shell.clock(), kAsap, false)
+    , Wallpaperservice(shell.clock(), kAsap, false)
+    , Updateservice(shell.clock(), kUpdatePoll, false)
+    , 状态检测(shell.clock(), kClockTick, true)
+{
+}
+
+SystemWindow::SystemWindow(Shell &shell)
+    : FormOf(shell.screen(), {QStringLiteral("System"), 4560, 3015, host::StartPosition::CenterScreen, 0, 0, Qt::white},
+             shell)
+{
+}
+
+void SystemWindow::wire(SystemElements &e)
+{
+    e.Fileservice.setHandler([this] { fileTick(); });
+    e.Getpicurlservice.setHandler([this] { context().commands().ReadDailyPicturePage(); });
+    e.Getpicservice.setHandler([this] { getPictureTick(); });
+    e.Iconservice.setHandler([this] { iconTick(); });
+    e.Lockpaperservice.setHandler([this] { lockpaperTick(); });
+    e.Wallpaperservice.setHandler([this] { wallpaperTick(); });
+    e.Autoupdateservice.setHandler([this] { autoupdateTick(); });
+    e.Updateservice.setHandler([this] { updateTick(); });
+    e.状态检测.setHandler([this] { clockTick(); });
+}
+
+void SystemWindow::loaded()
+{
+    Shell &shell = context();
+    shell.password().LoadPassword();
+    e().Fileservice.setEnabled(true);
+    const host::Screen &screen = shell.screen();
+    ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
+    ScreenHeight = host::toInt32(screen.heightTwips() / screen.twipsPerPixelY());
+    Screensize = QString::number(ScreenWidth) + QLatin1Char('*') + QString::number(ScreenHeight);
+}
+
+void SystemWindow::fileTick()
+{
+    Shell &shell = context();
+    if (!shell.FilesMissing)
+        return;
+    shell.message().showNotice(QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
+    if (shell.boot().isLoaded())
+        shell.boot().e().Timer1.setEnabled(false);
+    e().Fileservice.setEnabled(false);
+}
+
+void SystemWindow::getPictureTick()
+{
+    Shell &shell = context();
+    // Blocks until the download ends; a failed one leaves the old picture.
+    host::Http::download(QUrl(shell.commands().DailyPictureUrl), shell.commands().dailyPictureFile());
+    if (shell.boot().isLoaded())
+        shell.boot().e().Timer2.setEnabled(true);
+    e().Getpicservice.setEnabled(false);
+}
+
+void SystemWindow::iconTick()
+{
+    Shell &shell = context();
+    DesktopElements &d = shell.desktop().e();
+    const std::pair<const char *, host::PictureBox *> icons[] = {
+        {"配置文件/Application/Bilibili.ini", &d.Bilibili},
+        {"配置文件/Application/OSstore.ini", &d.OSstore},
+        {"配置文件/Application/OSweather.ini", &d.Weather},
+    };
+    for (const auto &[file, icon] : icons) {
+        // A line without its tags leaves the icon where it is.
+        if (const auto pos = config::parseIconPosition(config::readFirstLine(shell.path(QString::fromUtf8(file)))))
+            icon->move(pos->x(), pos->y());
+    }
+    e().Iconservice.setEnabled(false);
+}
+
+void SystemWindow::lockpaperTick()
+{
+    Shell &shell = context();
+    Lockpaper = config::readLeadingNumber(shell.path(QStringLiteral("配置文件/Lock.ini"))).value_or(kUnreadable);
+    if (Lockpaper == 0 || Lockpaper == 1) {
+        shell.statusBar().self().setPicture(shell.images().picture(Lockpaper == 0 ? 7 : 8));
+        e().Lockpaperservice.setEnabled(false);
+    }
+}
+
+SystemWindow::Stamp SystemWindow::stampOf(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.lastModified(), info.size()};
+}
+
+void SystemWindow::wallpaperTick()
+{
+    Shell &shell = context();
+    const QString file = shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini"));
+    // While the choice is a built-in picture the service runs for the whole
+    // run; reread the file only when it changed.
+    const Stamp stamp = stampOf(file);
+    if (stamp.size < 0 || !(stamp == m_wallpaperStamp) || (Wallpaper != 0 && Wallpaper != 1)) {
+        Wallpaper = config::readLeadingNumber(file).value_or(kUnreadable);
+        m_wallpaperStamp = stamp;
+    }
+    if (Wallpaper == 0 || Wallpaper == 1) {
+        shell.desktop().self().setPicture(shell.images().picture(Wallpaper == 0 ? 7 : 8));
+    } else if (Wallpaper == 2) {
+        // A missing or undecodable daily picture keeps the current wallpaper.
+        const host::Picture daily = host::Picture::fromFile(shell.desktop().PicPath);
+        if (!daily.isNull())
+            shell.desktop().self().setPicture(daily);
+        e().Wallpaperservice.setEnabled(false);
+    }
+}
+
+void SystemWindow::autoupdateTick()
+{
+    AutoUpdate = config::readLeadingNumber(context().path(QStringLiteral("配置文件/Update.ini"))).value_or(kUnreadable);
+    e().Autoupdateservice.setEnabled(false);
+}
+
+void SystemWindow::updateTick()
+{
+    if (e().连接远程服务器.busy()) {
+        if (showUpdateProgress)
+            showUpdateProgress(QStringLiteral("正在连接至远程服务器..."));
+        return;
+    }
+    if (checkUpdate)
+        checkUpdate();
+    e().Updateservice.setEnabled(false);
+}
+
+QString SystemWindow::timeText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("H:mm:ss"));
+}
+
+QString SystemWindow::dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy/M/d"));
+}
+
+void SystemWindow::clockTick()
+{
+    Shell &shell = context();
+    const QDateTime now = shell.now();
+    StatusBarElements &bar = shell.statusBar().e();
+    bar.时间.setCaption(timeText(now));
+    bar.日期.setCaption(dateText(now.date()));
+}

@@ -1,0 +1,128 @@
+#include "desktop.h"
+
+#include "core/artwork.h"
+#include "core/chrome.h"
+#include "core/configstore.h"
+#include "core/messagewindow.h"
+#include "core/passwordmodule.h"
+#include "core/shell.h"
+#include "core/systemwindow.h"
+
+#include "host/screen.h"
+#include "host/units.h"
+
+#include <QLineEdit>
+
+namespace {
+host::Picture art(const QImage &image)
+{
+    return {QPixmap::fromImage(image), 0, {}};
+}
+} // namespace
+
+DesktopElements::DesktopElements(QWidget *surface, Shell &)
+    : Bilibili(surface)
+    , OSstore(surface)
+    , Weather(surface)
+    , 密码(surface)
+    , 登陆键(surface)
+{
+    Bilibili.setGeometry(1320, 2760, 1080, 1080);
+    Bilibili.setPicture(art(artwork::desktopIcon(0)));
+    OSstore.setGeometry(1320, 4800, 1080, 1080);
+    OSstore.setPicture(art(artwork::desktopIcon(1)));
+    Weather.setGeometry(1320, 6720, 1080, 1080);
+    Weather.setPicture(art(artwork::desktopIcon(2)));
+    for (host::PictureBox *icon : {&Bilibili, &OSstore, &Weather})
+        icon->setVisible(false);
+    密码.setGeometry(12840, 9720, 2655, 495);
+    密码.setFont(host::designFont(QStringLiteral("微软雅黑"), 15, true));
+    密码.edit()->setMaxLength(6);
+    密码.edit()->setEchoMode(QLineEdit::Password);
+    密码.edit()->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 46; background: rgba(255,255,255,220);"
+                                            " border-radius: 4px; padding-left: 6px; }"));
+    密码.setVisible(false);
+    登陆键.setGeometry(15960, 9720, 480, 480);
+    登陆键.setPicture(art(artwork::loginKey()));
+    登陆键.setVisible(false);
+}
+
+Desktop::Desktop(Shell &shell)
+    : FormOf(shell.screen(), {QStringLiteral("桌面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black}, shell)
+{
+}
+
+void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open)
+{
+    Shell &shell = context();
+    DragState &drag = shell.drag;
+    icon.onDoubleClick = std::move(open);
+    icon.onMouseDown = [&drag](int button, int, double x, double y) {
+        if (button != host::LeftButton)
+            return;
+        drag.Dragging = true;
+        drag.GrabX = host::toInt16(x);
+        drag.GrabY = host::toInt16(y);
+    };
+    icon.onMouseMove = [&icon, &drag](int, int, double x, double y) {
+        if (!drag.Dragging)
+            return;
+        drag.NewLeft = host::toInt16(float(icon.left()) - float(drag.GrabX) + float(x));
+        drag.NewTop = host::toInt16(float(icon.top()) - float(drag.GrabY) + float(y));
+        icon.move(drag.NewLeft, drag.NewTop);
+    };
+    const QString path = shell.path(QStringLiteral("配置文件/Application/") + file);
+    icon.onMouseUp = [&icon, &drag, path](int, int, double, double) {
+        drag.Dragging = false;
+        config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
+    };
+}
+
+void Desktop::wire(DesktopElements &e)
+{
+    Shell &shell = context();
+    wireIcon(e.Bilibili, QStringLiteral("Bilibili.ini"), [&shell] { shell.animeAssistant().show(); });
+    wireIcon(e.OSstore, QStringLiteral("OSstore.ini"), [&shell] { shell.appStore().show(); });
+    wireIcon(e.Weather, QStringLiteral("OSweather.ini"), [&shell] { shell.weather().show(); });
+    e.密码.onKeyPress = [](int &key) {
+        if (!((key >= '0' && key <= '9') || key == 8))
+            key = 0;
+    };
+    e.登陆键.onMouseDown = [&shell](int button, int, double, double) {
+        if (button == host::LeftButton)
+            shell.password().Login();
+    };
+    self().onMouseDown = [&shell](int button, int, double x, double y) {
+        if (button == host::RightButton && shell.showContextMenu)
+            shell.showContextMenu(x, y);
+    };
+}
+
+void Desktop::loaded()
+{
+    Shell &shell = context();
+    const host::Screen &screen = shell.screen();
+    // The restored size only matters if the window is ever restored; it is
+    // shown maximized.
+    Q_UNUSED(screen);
+    shell.system().e().Iconservice.setEnabled(true);
+    PicPath = shell.path(QStringLiteral("壁纸/必应美图.jpg"));
+    shell.message().Systemkey = false;
+    shell.password().LoadPassword();
+}
+
+void Desktop::showIcons(bool visible)
+{
+    DesktopElements &e = this->e();
+    e.Bilibili.setVisible(visible);
+    e.OSstore.setVisible(visible);
+    e.Weather.setVisible(visible);
+}
+
+bool Desktop::keyPreview(int keyCode, int)
+{
+    if (keyCode != Qt::Key_Escape)
+        return false;
+    context().message().askExit(false);
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/elements.h"
+#include "host/form.h"
+
+class Shell;
+
+struct DesktopElements
+{
+    DesktopElements(QWidget *surface, Shell &shell);
+    host::PictureBox Bilibili;
+    host::PictureBox OSstore;
+    host::PictureBox Weather;
+    host::TextBox 密码;
+    host::Image 登陆键;
+};
+
+// The full-screen desktop under everything: the wallpaper, three draggable
+// icons whose places persist, the login panel, the context menu and Esc.
+class Desktop final : public host::FormOf<DesktopElements, Shell>
+{
+public:
+    explicit Desktop(Shell &shell);
+
+    // Full path of the daily picture.
+    QString PicPath;
+
+    void showIcons(bool visible);
+    bool keyPreview(int keyCode, int shift) override;
+
+private:
+    void wire(DesktopElements &e) override;
+    void loaded() override;
+    void wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open);
+};

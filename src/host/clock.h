@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace host {
+
+class Timer;
+
+// Drives every Timer of the program. The shortest interval is one display
+// frame: an interval below it (the "as often as possible" 1 ms of the window
+// designs) runs once per frame. Due ticks run in time order, ties in the order
+// the timers were enabled; a tick runs to its end before the next one.
+class Clock
+{
+public:
+    static constexpr std::chrono::milliseconds kShortestInterval{16};
+
+    Clock() = default;
+    virtual ~Clock();
+    Q_DISABLE_COPY_MOVE(Clock)
+
+    // Milliseconds since the clock started.
+    virtual qint64 now() const = 0;
+
+    int enabledTimerCount() const;
+
+protected:
+    // Runs every tick due at or before upTo. With advanceTime the clock's time
+    // follows each tick (the manual clock); otherwise it is read from now().
+    void runDue(qint64 upTo, bool advanceTime);
+    // Earliest due time of an enabled timer, or -1.
+    qint64 nextDue() const;
+    virtual void scheduleChanged() {}
+    virtual void setTickTime(qint64) {}
+
+private:
+    friend class Timer;
+    void attach(Timer *timer);
+    void detach(Timer *timer);
+    void timerChanged() { if (!m_running) scheduleChanged(); }
+
+    std::vector<Timer *> m_timers;
+    quint64 m_nextOrder = 0;
+    bool m_running = false;
+};
+
+class Timer final
+{
+public:
+    using Handler = std::function<void()>;
+
+    Timer(Clock &clock, std::chrono::milliseconds interval, bool enabled, Handler onTick = {});
+    ~Timer();
+    Q_DISABLE_COPY_MOVE(Timer)
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    std::chrono::milliseconds interval() const { return m_interval; }
+    // Changing the interval of an enabled timer restarts its countdown.
+    void setInterval(std::chrono::milliseconds interval);
+    void setHandler(Handler onTick) { m_onTick = std::move(onTick); }
+
+    // The interval the clock actually uses.
+    qint64 effectiveInterval() const;
+
+private:
+    friend class Clock;
+    Clock &m_clock;
+    std::chrono::milliseconds m_interval;
+    bool m_enabled = false;
+    qint64 m_due = 0;
+    quint64 m_order = 0;
+    Handler m_onTick;
+};
+
+// Test clock: time moves only when advance() is called.
+class ManualClock final : public Clock
+{
+public:
+    ManualClock() = default;
+    qint64 now() const override { return m_now; }
+    // Runs every tick due within the next ms milliseconds, in order.
+    void advance(qint64 ms);
+    void advance(std::chrono::milliseconds ms) { advance(qint64(ms.count())); }
+    // Advances tick by tick until pred() holds or maxMs have passed; returns
+    // whether pred() held.
+    bool advanceUntil(const std::function<bool()> &pred, qint64 maxMs);
+
+protected:
+    void setTickTime(qint64 t) override { m_now = t; }
+
+private:
+    qint64 m_now = 0;
+};
+
+} // namespace host

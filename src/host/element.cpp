@@ -1,0 +1,240 @@
+#include "element.h"
+
+#include "units.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace host {
+
+// Routes a widget's input to its element. Owned by the widget, so it lives as
+// long as the widget; the element clears the back pointer when it goes first.
+class ElementEvents final : public QObject
+{
+public:
+    ElementEvents(QWidget *widget, Element *element)
+        : QObject(widget)
+        , m_element(element)
+    {
+    }
+    Element *m_element;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!m_element)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonDblClick:
+            return m_element->dispatchMouse(event);
+        case QEvent::KeyPress:
+            return m_element->dispatchKey(event);
+        default:
+            return false;
+        }
+    }
+};
+
+namespace {
+
+int buttonCode(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton:
+        return LeftButton;
+    case Qt::RightButton:
+        return RightButton;
+    case Qt::MiddleButton:
+        return MiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int buttonsCode(Qt::MouseButtons bs)
+{
+    int code = 0;
+    if (bs & Qt::LeftButton)
+        code |= LeftButton;
+    if (bs & Qt::RightButton)
+        code |= RightButton;
+    if (bs & Qt::MiddleButton)
+        code |= MiddleButton;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    int code = 0;
+    if (m & Qt::ShiftModifier)
+        code |= ShiftKey;
+    if (m & Qt::ControlModifier)
+        code |= CtrlKey;
+    if (m & Qt::AltModifier)
+        code |= AltKey;
+    return code;
+}
+
+} // namespace
+
+Element::Element(QWidget *widget)
+    : m_widget(widget)
+{
+    widget->setMouseTracking(true);
+    m_events = new ElementEvents(widget, this);
+    widget->installEventFilter(m_events);
+    m_geometry = QRectF(widget->x() * kTwipsPerPixel, widget->y() * kTwipsPerPixel, widget->width() * kTwipsPerPixel,
+                        widget->height() * kTwipsPerPixel);
+}
+
+Element::~Element()
+{
+    if (m_widget)
+        m_events->m_element = nullptr;
+}
+
+void Element::setLeft(double left)
+{
+    setGeometry(left, top(), width(), height());
+}
+
+void Element::setTop(double top)
+{
+    setGeometry(left(), top, width(), height());
+}
+
+void Element::setWidth(double width)
+{
+    setGeometry(left(), top(), width, height());
+}
+
+void Element::setHeight(double height)
+{
+    setGeometry(left(), top(), width(), height);
+}
+
+void Element::move(double left, double top)
+{
+    setGeometry(left, top, width(), height());
+}
+
+void Element::setGeometry(double left, double top, double width, double height)
+{
+    // Sizes below zero are not shown, as a host control would refuse them.
+    m_geometry = QRectF(left, top, std::max(width, 0.0), std::max(height, 0.0));
+    applyGeometry();
+    geometryChanged();
+}
+
+void Element::applyGeometry()
+{
+    if (!m_widget)
+        return;
+    const int x = twipsToPixels(m_geometry.left());
+    const int y = twipsToPixels(m_geometry.top());
+    const int r = twipsToPixels(m_geometry.left() + m_geometry.width());
+    const int b = twipsToPixels(m_geometry.top() + m_geometry.height());
+    m_widget->setGeometry(x, y, std::max(r - x, 0), std::max(b - y, 0));
+}
+
+bool Element::isVisible() const
+{
+    return m_widget && !m_widget->isHidden();
+}
+
+void Element::setVisible(bool visible)
+{
+    if (m_widget)
+        m_widget->setVisible(visible);
+}
+
+bool Element::isEnabled() const
+{
+    return m_widget && m_widget->isEnabled();
+}
+
+void Element::setEnabled(bool enabled)
+{
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+bool Element::dispatchMouse(QEvent *event)
+{
+    auto *me = static_cast<QMouseEvent *>(event);
+    const double x = me->position().x() * kTwipsPerPixel;
+    const double y = me->position().y() * kTwipsPerPixel;
+    const int shift = shiftCode(me->modifiers());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const MouseHandler h = onMouseDown;
+        const bool handles = bool(h) || bool(onMouseUp) || bool(onClick) || bool(onDoubleClick);
+        if (h)
+            h(buttonCode(me->button()), shift, x, y);
+        return handles;
+    }
+    case QEvent::MouseButtonRelease: {
+        const MouseHandler h = onMouseUp;
+        const std::function<void()> click = onClick;
+        const bool inside = m_widget && m_widget->rect().contains(me->position().toPoint());
+        if (h)
+            h(buttonCode(me->button()), shift, x, y);
+        if (click && me->button() == Qt::LeftButton && inside)
+            click();
+        return bool(h) || bool(click);
+    }
+    case QEvent::MouseMove: {
+        const MouseHandler h = onMouseMove;
+        if (h)
+            h(buttonsCode(me->buttons()), shift, x, y);
+        return bool(h);
+    }
+    case QEvent::MouseButtonDblClick: {
+        // The second press of a double click arrives only as this event; the
+        // forms expect down, up, double click, up, so no down is sent here.
+        const std::function<void()> h = onDoubleClick;
+        const bool handles = bool(h) || bool(onMouseDown);
+        if (h && me->button() == Qt::LeftButton)
+            h();
+        return handles;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Element::dispatchKey(QEvent *event)
+{
+    auto *ke = static_cast<QKeyEvent *>(event);
+    bool consumed = false;
+    if (const KeyDownHandler down = onKeyDown)
+        down(ke->key(), shiftCode(ke->modifiers()));
+    const KeyPressHandler press = onKeyPress;
+    if (!press)
+        return consumed;
+    int ascii = 0;
+    switch (ke->key()) {
+    case Qt::Key_Backspace:
+        ascii = 8;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ascii = 13;
+        break;
+    case Qt::Key_Escape:
+        ascii = 27;
+        break;
+    default:
+        if (!ke->text().isEmpty())
+            ascii = ke->text().at(0).unicode();
+        break;
+    }
+    if (ascii == 0)
+        return consumed;
+    press(ascii);
+    return ascii == 0;
+}
+
+} // namespace host

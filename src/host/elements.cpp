@@ -1,0 +1,243 @@
+#include "elements.h"
+
+#include "units.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace host {
+
+PictureSurface::PictureSurface(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void PictureSurface::setPicture(const Picture &picture)
+{
+    // Assigning the same picture again must not cost a repaint.
+    if (picture == m_picture)
+        return;
+    m_picture = picture;
+    update();
+}
+
+void PictureSurface::setBackColor(const QColor &color)
+{
+    if (color == m_back)
+        return;
+    m_back = color;
+    update();
+}
+
+void PictureSurface::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void PictureSurface::setBorderColor(const QColor &color)
+{
+    m_border = color;
+    update();
+}
+
+void PictureSurface::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_back.isValid() && m_back.alpha() > 0)
+        p.fillRect(rect(), m_back);
+    if (!m_picture.isNull()) {
+        if (m_stretch) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(rect(), m_picture.pixmap);
+        } else {
+            p.drawPixmap(0, 0, m_picture.pixmap);
+        }
+    }
+    if (m_border.isValid() && m_border.alpha() > 0) {
+        p.setPen(m_border);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+PictureBox::PictureBox(QWidget *parent, const QColor &back)
+    : Element(new PictureSurface(parent))
+{
+    surface()->setBackColor(back);
+}
+
+void PictureBox::setPicture(const Picture &picture)
+{
+    surface()->setPicture(picture);
+}
+
+const Picture &PictureBox::picture() const
+{
+    return surface()->picture();
+}
+
+void PictureBox::setBackColor(const QColor &color)
+{
+    surface()->setBackColor(color);
+}
+
+QColor PictureBox::backColor() const
+{
+    return surface()->backColor();
+}
+
+void PictureBox::setStretch(bool stretch)
+{
+    surface()->setStretch(stretch);
+}
+
+Label::Label(QWidget *parent, const QString &caption)
+    : Element(new QLabel(caption, parent))
+{
+    label()->setTextFormat(Qt::PlainText);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label()->setAutoFillBackground(false);
+    applyPalette();
+}
+
+QLabel *Label::label() const
+{
+    return static_cast<QLabel *>(widget());
+}
+
+QString Label::caption() const
+{
+    return label()->text();
+}
+
+void Label::setCaption(const QString &caption)
+{
+    if (caption == label()->text())
+        return;
+    label()->setText(caption);
+    fit();
+}
+
+void Label::setForeColor(const QColor &color)
+{
+    m_fore = color;
+    applyPalette();
+}
+
+void Label::setBackColor(const QColor &color)
+{
+    m_back = color;
+    applyPalette();
+}
+
+void Label::applyPalette()
+{
+    QPalette pal = label()->palette();
+    pal.setColor(QPalette::WindowText, m_fore);
+    pal.setColor(QPalette::Window, m_back);
+    label()->setPalette(pal);
+    label()->setAutoFillBackground(m_back.alpha() > 0);
+}
+
+void Label::setFont(const QFont &font)
+{
+    label()->setFont(font);
+    fit();
+}
+
+QFont Label::font() const
+{
+    return label()->font();
+}
+
+void Label::setAlignment(Qt::Alignment alignment)
+{
+    label()->setAlignment(alignment | Qt::AlignTop);
+}
+
+Qt::Alignment Label::alignment() const
+{
+    return label()->alignment() & Qt::AlignHorizontal_Mask;
+}
+
+void Label::setAutoSize(bool autoSize)
+{
+    // Takes effect with the next caption or font: the design size stays
+    // until then, as with a host label.
+    m_autoSize = autoSize;
+}
+
+void Label::setWordWrap(bool wordWrap)
+{
+    m_wordWrap = wordWrap;
+    label()->setWordWrap(wordWrap);
+    fit();
+}
+
+void Label::fit()
+{
+    if (!m_autoSize || m_fitting)
+        return;
+    m_fitting = true;
+    if (m_wordWrap) {
+        const int px = std::max(twipsToPixels(width()), 1);
+        setHeight(label()->heightForWidth(px) * kTwipsPerPixel);
+    } else {
+        const QSize hint = label()->sizeHint();
+        setGeometry(left(), top(), hint.width() * kTwipsPerPixel, hint.height() * kTwipsPerPixel);
+    }
+    m_fitting = false;
+}
+
+Shape::Shape(QWidget *parent, const QColor &border, const QColor &fill)
+    : Element(new PictureSurface(parent))
+{
+    auto *s = static_cast<PictureSurface *>(widget());
+    s->setBackColor(fill);
+    s->setBorderColor(border);
+}
+
+TextBox::TextBox(QWidget *parent)
+    : Element(new QLineEdit(parent))
+{
+    edit()->setFrame(false);
+}
+
+QLineEdit *TextBox::edit() const
+{
+    return static_cast<QLineEdit *>(widget());
+}
+
+QString TextBox::text() const
+{
+    return edit()->text();
+}
+
+void TextBox::setText(const QString &text)
+{
+    edit()->setText(text);
+}
+
+void TextBox::setFont(const QFont &font)
+{
+    edit()->setFont(font);
+}
+
+void TextBox::setFocus()
+{
+    edit()->setFocus(Qt::OtherFocusReason);
+}
+
+QFont designFont(const QString &family, double points, bool bold)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+} // namespace host

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "element.h"
+#include "picture.h"
+
+#include <QColor>
+#include <QFont>
+
+class QLabel;
+class QLineEdit;
+
+namespace host {
+
+// Draws an optional background colour and a picture at its natural size from
+// the top-left corner (or stretched over the element when asked).
+class PictureSurface final : public QWidget
+{
+public:
+    explicit PictureSurface(QWidget *parent);
+    void setPicture(const Picture &picture);
+    const Picture &picture() const { return m_picture; }
+    void setBackColor(const QColor &color);
+    QColor backColor() const { return m_back; }
+    void setStretch(bool stretch);
+    void setBorderColor(const QColor &color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Picture m_picture;
+    QColor m_back;
+    QColor m_border;
+    bool m_stretch = false;
+};
+
+// Picture box: a container with a background colour and a picture.
+class PictureBox final : public Element
+{
+public:
+    explicit PictureBox(QWidget *parent, const QColor &back = Qt::transparent);
+    PictureSurface *surface() const { return static_cast<PictureSurface *>(widget()); }
+    void setPicture(const Picture &picture);
+    const Picture &picture() const;
+    void setBackColor(const QColor &color);
+    QColor backColor() const;
+    void setStretch(bool stretch);
+};
+
+// Image: a picture with no background of its own.
+using Image = PictureBox;
+
+class Label final : public Element
+{
+public:
+    explicit Label(QWidget *parent, const QString &caption = {});
+    QLabel *label() const;
+    QString caption() const;
+    void setCaption(const QString &caption);
+    void setForeColor(const QColor &color);
+    QColor foreColor() const { return m_fore; }
+    void setBackColor(const QColor &color); // transparent for none
+    void setFont(const QFont &font);
+    QFont font() const;
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const;
+    // Auto size: with word wrap the height follows the text at the current
+    // width; without it both width and height follow the text.
+    void setAutoSize(bool autoSize);
+    void setWordWrap(bool wordWrap);
+
+private:
+    void fit();
+    void applyPalette();
+    QColor m_fore = Qt::black;
+    QColor m_back = Qt::transparent;
+    bool m_autoSize = false;
+    bool m_wordWrap = false;
+    bool m_fitting = false;
+};
+
+// Rectangle outline with an optional fill.
+class Shape final : public Element
+{
+public:
+    explicit Shape(QWidget *parent, const QColor &border, const QColor &fill = Qt::transparent);
+};
+
+class TextBox final : public Element
+{
+public:
+    explicit TextBox(QWidget *parent);
+    QLineEdit *edit() const;
+    QString text() const;
+    void setText(const QString &text);
+    void setFont(const QFont &font);
+    void setFocus();
+};
+
+// A font as the window designs name it: family, size in points, bold.
+QFont designFont(const QString &family, double points, bool bold = false);
+
+} // namespace host

@@ -1,0 +1,100 @@
+#include "pagereader.h"
+
+#include "htmlserializer.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace host {
+
+namespace {
+// A page larger than this is cut off: nothing the system reads is that big.
+constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
+} // namespace
+
+PageReader::PageReader(std::chrono::milliseconds timeout)
+    : m_nam(std::make_unique<QNetworkAccessManager>())
+    , m_timeout(timeout)
+{
+}
+
+PageReader::~PageReader()
+{
+    if (m_reply) {
+        m_reply->disconnect();
+        m_reply->abort();
+        delete m_reply;
+    }
+}
+
+QUrl PageReader::addressToUrl(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    QUrl url = QUrl::fromUserInput(trimmed);
+    if (!trimmed.contains(QLatin1String("://")) && !trimmed.isEmpty())
+        url = QUrl(QStringLiteral("http://") + trimmed);
+    return url;
+}
+
+QString PageReader::errorPage(const QUrl &url)
+{
+    // Served for every address that cannot be reached; readers look for the
+    // phrase in it.
+    const QString shown = url.toString().toHtmlEscaped();
+    return QStringLiteral("<HEAD><TITLE>无法访问此页面</TITLE></HEAD>"
+                          "<BODY><H1>无法访问此页面</H1><P>无法连接到 %1。</P></BODY>")
+        .arg(shown);
+}
+
+void PageReader::navigate(const QString &address)
+{
+    ++m_navigations;
+    if (m_reply) {
+        m_reply->disconnect();
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    m_url = addressToUrl(address);
+    m_busy = true;
+    const QString scheme = m_url.scheme().toLower();
+    if (!m_url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        m_text = errorPage(m_url);
+        m_busy = false;
+        return;
+    }
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(int(m_timeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0 (PelorixOS) PageReader/3.0"));
+    QNetworkReply *reply = m_nam->get(request);
+    m_reply = reply;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxPageBytes)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finished(reply); });
+}
+
+void PageReader::finished(QNetworkReply *reply)
+{
+    reply->deleteLater();
+    if (reply != m_reply)
+        return;
+    m_reply = nullptr;
+    const QByteArray body = reply->readAll();
+    const auto error = reply->error();
+    const bool transportFailed = error != QNetworkReply::NoError
+                                 && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());
+    if (transportFailed) {
+        m_text = errorPage(m_url);
+    } else {
+        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        m_text = documentInnerHtml(decodePage(body, type).toUtf8());
+        m_url = reply->url();
+    }
+    m_busy = false;
+}
+
+} // namespace host
