@@ -4,6 +4,7 @@
 #include "imagestore.h"
 #include "shell.h"
 
+#include "host/screen.h"
 #include "host/units.h"
 
 using namespace std::chrono_literals;
@@ -180,6 +181,10 @@ void ChromeWindow::loaded()
 
 void ChromeWindow::closePressed()
 {
+    if (m_spec.closeEndsWhenFilesMissing && m_shell.FilesMissing) {
+        screen().end(0);
+        return;
+    }
     // Closing while the window still fades in: the fade-in gives way, or the
     // two fades would cancel each other out and the window would hang half
     // visible with both timers running.

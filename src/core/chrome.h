@@ -42,6 +42,9 @@ struct ChromeSpec
     bool dragAnyButton = false;
     QColor titleColor = QColor(246, 246, 248);
     QString title; // shown centred in the title bar
+    // The close button ends the program while configuration files are
+    // missing (the settings window, reachable during a stopped boot).
+    bool closeEndsWhenFilesMissing = false;
 };
 
 // A borderless application window with its title bar, close and minimize

@@ -40,6 +40,7 @@ Shell::Shell(HostConfig config)
 
     ChromeSpec settings = spec("设置界面", 12330, 7005, 13425, 870, 360, 840, "设置");
     settings.dragAnyButton = true;
+    settings.closeEndsWhenFilesMissing = true;
     m_settings = std::make_unique<ChromeWindow>(*this, settings);
 
     ChromeSpec files = spec("我的文件", 10080, 6075, 10095, 495, 120, 600, "我的文件");

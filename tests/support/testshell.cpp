@@ -1,0 +1,157 @@
+#include "testshell.h"
+
+#include "core/bootscreen.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+#include <QWindow>
+
+#ifndef PELORIX_DATA_DIR
+#error PELORIX_DATA_DIR must name the shipped data folder
+#endif
+
+bool waitUntil(const std::function<bool()> &pred, int realMs)
+{
+    QDeadlineTimer deadline(realMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+TestShell::TestShell()
+    : TestShell(Options{})
+{
+}
+
+TestShell::TestShell(Options options)
+    : m_options(options)
+{
+    if (m_options.copyDefaults) {
+        const QString src = QStringLiteral(PELORIX_DATA_DIR);
+        QDirIterator it(src, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString rel = QDir(src).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(path(rel)).absolutePath());
+            QFile::copy(file, path(rel));
+            QFile::setPermissions(path(rel), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        QDir().mkpath(path(QStringLiteral("壁纸")));
+        QDir().mkpath(path(QStringLiteral("User")));
+    }
+    m_screen = std::make_unique<host::Screen>(QSize(1920, 1080));
+    m_screen->move(0, 0);
+    m_screen->show();
+    if (m_options.withSites) {
+        m_sites = std::make_unique<SampleSites>();
+        m_sites->listen();
+    }
+}
+
+TestShell::~TestShell()
+{
+    m_shell.reset();
+    m_screen.reset();
+}
+
+Shell &TestShell::build()
+{
+    HostConfig config;
+    config.clock = &m_clock;
+    config.screen = m_screen.get();
+    config.programFolder = m_dir.path();
+    if (m_sites) {
+        writeFile(QStringLiteral("配置文件/Sites.ini"), m_sites->sitesIni().toUtf8());
+        config.sites = SiteAddresses::fromFile(path(QStringLiteral("配置文件/Sites.ini")));
+    } else {
+        config.sites.daily = QStringLiteral("http://127.0.0.1:9/daily/");
+        config.sites.developer = QStringLiteral("http://127.0.0.1:9/dev/");
+    }
+    m_shell = std::make_unique<Shell>(config);
+    return *m_shell;
+}
+
+void TestShell::writeFile(const QString &relative, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    QFile f(path(relative));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray TestShell::readFile(const QString &relative) const
+{
+    QFile f(path(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool TestShell::stepUntil(const std::function<bool()> &pred, int realMs)
+{
+    QDeadlineTimer deadline(realMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return pred();
+        m_clock.advance(16);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+bool TestShell::bootToDesktop()
+{
+    if (!m_shell)
+        build();
+    m_shell->start();
+    return stepUntil([this] { return !m_shell->boot().isLoaded(); }, 20000);
+}
+
+QPoint TestShell::screenPoint(host::Element &e, QPointF twips) const
+{
+    const QPoint local(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0));
+    return e.widget()->mapTo(m_screen.get(), local);
+}
+
+void TestShell::press(host::Element &e, Qt::MouseButton b, QPointF twips)
+{
+    QTest::mousePress(m_screen->windowHandle(), b, {}, screenPoint(e, twips));
+}
+
+void TestShell::release(host::Element &e, Qt::MouseButton b, QPointF twips)
+{
+    QTest::mouseRelease(m_screen->windowHandle(), b, {}, screenPoint(e, twips));
+}
+
+void TestShell::moveTo(host::Element &e, QPointF twips, Qt::MouseButtons held)
+{
+    // QTest::mouseMove cannot carry held buttons; send the window event.
+    const QPoint p = screenPoint(e, twips);
+    QMouseEvent ev(QEvent::MouseMove, p, m_screen->mapToGlobal(p), Qt::NoButton, held, {});
+    QCoreApplication::sendEvent(m_screen->windowHandle(), &ev);
+}
+
+void TestShell::click(host::Element &e, Qt::MouseButton b, QPointF twips)
+{
+    const QPoint p = screenPoint(e, twips);
+    QTest::mouseClick(m_screen->windowHandle(), b, {}, p);
+}
+
+void TestShell::doubleClick(host::Element &e, QPointF twips)
+{
+    const QPoint p = screenPoint(e, twips);
+    QTest::mouseDClick(m_screen->windowHandle(), Qt::LeftButton, {}, p);
+}
+
+void TestShell::key(int k, const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : m_screen.get(), Qt::Key(k), {}, -1);
+    Q_UNUSED(text);
+}

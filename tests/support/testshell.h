@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/shell.h"
+#include "host/clock.h"
+#include "host/element.h"
+#include "host/screen.h"
+#include "samplesites.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A shell as the tests use it: a manual clock, a 1920 x 1080 screen, a fresh
+// program folder with the shipped defaults and the sample sites on loopback.
+class TestShell final
+{
+public:
+    struct Options
+    {
+        bool withSites = true;
+        bool copyDefaults = true;
+    };
+    TestShell();
+    explicit TestShell(Options options);
+    ~TestShell();
+    Q_DISABLE_COPY_MOVE(TestShell)
+
+    // Builds the shell; call after changing the folder or the sites.
+    Shell &build();
+    Shell &shell() { return *m_shell; }
+    host::ManualClock &clock() { return m_clock; }
+    host::Screen &screen() { return *m_screen; }
+    SampleSites &sites() { return *m_sites; }
+    QString folder() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+
+    void writeFile(const QString &relative, const QByteArray &bytes);
+    QByteArray readFile(const QString &relative) const;
+
+    // Steps the manual clock; ticks run in order.
+    void advance(qint64 ms) { m_clock.advance(ms); }
+    // Steps the clock frame by frame, letting the event loop deliver network
+    // answers in between, until pred holds (bounded in real time).
+    bool stepUntil(const std::function<bool()> &pred, int realMs = 10000);
+    // Runs the boot to the hand-over with the sample sites.
+    bool bootToDesktop();
+
+    // Real input on the screen's window at a point of an element (twips,
+    // relative to the element).
+    void press(host::Element &e, Qt::MouseButton b = Qt::LeftButton, QPointF twips = {150, 150});
+    void release(host::Element &e, Qt::MouseButton b = Qt::LeftButton, QPointF twips = {150, 150});
+    void moveTo(host::Element &e, QPointF twips, Qt::MouseButtons held = Qt::LeftButton);
+    void click(host::Element &e, Qt::MouseButton b = Qt::LeftButton, QPointF twips = {150, 150});
+    void doubleClick(host::Element &e, QPointF twips = {150, 150});
+    void key(int key, const QString &text = {});
+
+private:
+    QPoint screenPoint(host::Element &e, QPointF twips) const;
+    Options m_options;
+    QTemporaryDir m_dir;
+    host::ManualClock m_clock;
+    std::unique_ptr<host::Screen> m_screen;
+    std::unique_ptr<SampleSites> m_sites;
+    std::unique_ptr<Shell> m_shell;
+};
+
+// Waits in the real event loop until pred holds, bounded.
+bool waitUntil(const std::function<bool()> &pred, int realMs = 10000);

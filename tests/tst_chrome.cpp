@@ -1,0 +1,214 @@
+// The window chrome on the manual clock: fades, close and minimize, hover
+// pictures and both kinds of title-bar drag.
+#include "core/chrome.h"
+#include "core/imagestore.h"
+
+#include "testshell.h"
+
+#include <QTest>
+
+class TestChrome final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+private Q_SLOTS:
+    void fadesInInSeventeenTicks()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.weather();
+        w.show();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isDrawn()); // opacity 0
+        t.advance(16 * kFrame);
+        QCOMPARE(w.FadeAlpha, 240);
+        QVERIFY(w.fadeIn().enabled());
+        t.advance(kFrame);
+        QCOMPARE(w.FadeAlpha, 255);
+        QCOMPARE(w.opacity(), 255);
+        QVERIFY(!w.fadeIn().enabled());
+        QVERIFY(!w.surface()->graphicsEffect());
+        // Centred on the screen.
+        QCOMPARE(w.left(), std::floor((28800 - 10650) / 2.0));
+    }
+
+    void closeFadesOutAndUnloads()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.weather();
+        w.show();
+        t.advance(17 * kFrame);
+        t.click(w.closeButton(), Qt::RightButton);
+        t.advance(5 * kFrame);
+        QCOMPARE(w.FadeAlpha, 255);
+        t.click(w.closeButton());
+        t.advance(16 * kFrame);
+        QVERIFY(w.isLoaded());
+        QCOMPARE(w.FadeAlpha, 15);
+        t.advance(kFrame);
+        QVERIFY(!w.isLoaded());
+    }
+
+    void closeWhileFadingIn()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.weather();
+        w.show();
+        t.advance(5 * kFrame);
+        QCOMPARE(w.FadeAlpha, 75);
+        t.click(w.closeButton());
+        t.advance(4 * kFrame);
+        QVERIFY(w.isLoaded());
+        QCOMPARE(w.FadeAlpha, 15);
+        t.advance(kFrame);
+        QVERIFY(!w.isLoaded());
+        // Closing before the first fade-in tick still ends the window.
+        w.show();
+        t.click(w.closeButton());
+        t.advance(kFrame);
+        QVERIFY(!w.isLoaded());
+    }
+
+    void minimizeKeepsTheWindow()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.myFiles();
+        w.show();
+        t.advance(17 * kFrame);
+        QCOMPARE(w.titleBar().height(), 600.0);
+        w.move(3000, 2000);
+        t.click(w.minimizeButton(), Qt::RightButton);
+        QVERIFY(w.isVisible());
+        t.click(w.minimizeButton());
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.isLoaded());
+        w.show();
+        QVERIFY(w.isDrawn());
+        QCOMPARE(w.opacity(), 255);
+        QCOMPARE(w.left(), 3000.0);
+        QVERIFY(!w.fadeIn().enabled());
+    }
+
+    void hoverPicturesStay()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.browser();
+        w.show();
+        t.advance(17 * kFrame);
+        QCOMPARE(w.closeButton().picture().storeIndex, 1);
+        t.moveTo(w.closeButton(), {240, 240}, Qt::NoButton);
+        QCOMPARE(w.closeButton().picture().storeIndex, 2);
+        t.moveTo(w.titleBar(), {5000, 240}, Qt::NoButton);
+        QCOMPARE(w.closeButton().picture().storeIndex, 2);
+        t.moveTo(w.minimizeButton(), {240, 240}, Qt::NoButton);
+        QCOMPARE(w.minimizeButton().picture().storeIndex, 4);
+        // The next load starts from the design pictures.
+        w.unload();
+        QCOMPARE(w.closeButton().picture().storeIndex, 1);
+    }
+
+    void sharedDragKeepsTheGrabbedPoint()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.weather();
+        w.show();
+        t.advance(17 * kFrame);
+        const QPointF start(w.left(), w.top());
+        t.press(w.titleBar(), Qt::LeftButton, {3000, 150});
+        QVERIFY(shell.drag.Dragging);
+        QCOMPARE(int(shell.drag.GrabX), 3000);
+        t.moveTo(w.titleBar(), {3600, 450});
+        QCOMPARE(QPointF(w.left(), w.top()), start + QPointF(600, 300));
+        t.moveTo(w.titleBar(), {3000 - 150, 150});
+        QCOMPARE(QPointF(w.left(), w.top()), start + QPointF(450, 300));
+        t.release(w.titleBar(), Qt::LeftButton, {3000, 150});
+        QVERIFY(!shell.drag.Dragging);
+        t.moveTo(w.titleBar(), {4000, 150}, Qt::NoButton);
+        QCOMPARE(QPointF(w.left(), w.top()), start + QPointF(450, 300));
+        // Only the left button drags here; the settings window takes any.
+        t.press(w.titleBar(), Qt::RightButton, {3000, 150});
+        QVERIFY(!shell.drag.Dragging);
+        t.release(w.titleBar(), Qt::RightButton, {3000, 150});
+        ChromeWindow &s = shell.settings();
+        s.show();
+        t.advance(17 * kFrame);
+        const double left = s.left();
+        t.press(s.titleBar(), Qt::RightButton, {3000, 300});
+        t.moveTo(s.titleBar(), {3300, 300}, Qt::RightButton);
+        QCOMPARE(s.left(), left + 300);
+        t.release(s.titleBar(), Qt::RightButton, {3300, 300});
+    }
+
+    void sharedDragRounding_data()
+    {
+        QTest::addColumn<double>("grabX");
+        QTest::addColumn<double>("moveX");
+        QTest::addColumn<double>("expectedLeft");
+        QTest::newRow("grab rounds half to even") << 100.5 << 200.0 << 1000.0 - 100 + 200;
+        QTest::newRow("grab rounds half up to even") << 101.5 << 200.0 << 1000.0 - 102 + 200;
+        QTest::newRow("move rounds half to even") << 100.0 << 200.5 << 1000.0 - 100 + 200;
+        QTest::newRow("past the 16-bit range stops at its end") << 0.0 << 40000.0 << 32767.0;
+        QTest::newRow("below the range") << 30000.0 << -10000.0 << -32768.0;
+    }
+    void sharedDragRounding()
+    {
+        QFETCH(double, grabX);
+        QFETCH(double, moveX);
+        QFETCH(double, expectedLeft);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.weather();
+        w.show();
+        w.move(1000, 1000);
+        host::PictureBox &bar = w.titleBar();
+        bar.onMouseDown(host::LeftButton, 0, grabX, 0);
+        bar.onMouseMove(host::LeftButton, 0, moveX, 0);
+        QCOMPARE(w.left(), expectedLeft);
+        QCOMPARE(double(shell.drag.NewLeft), expectedLeft);
+    }
+
+    void windowDragHasNoRounding()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &w = shell.appStore();
+        w.show();
+        t.advance(17 * kFrame);
+        QCOMPARE(w.titleBar().geometry(), QRectF(0, 0, w.width(), 600));
+        w.move(1000, 1000);
+        host::PictureBox &bar = w.titleBar();
+        bar.onMouseDown(host::RightButton, 0, 100.5, 10);
+        bar.onMouseMove(host::RightButton, 0, 300, 10);
+        QCOMPARE(w.left(), 1000.0); // a right press only records the grab
+        bar.onMouseDown(host::LeftButton, 0, 100.5, 10.25);
+        QCOMPARE(w.windowDrag().GrabX, 100);
+        bar.onMouseMove(host::LeftButton, 0, 150.75, 20);
+        QCOMPARE(w.left(), 1000 + 150.75 - 100);
+        QCOMPARE(w.top(), 1000 + 20.0 - 10);
+        bar.onMouseMove(host::LeftButton, 0, 60000, 0);
+        QVERIFY(w.left() > 32767); // no 16-bit bound here
+        bar.onMouseUp(host::LeftButton, 0, 0, 0);
+        QVERIFY(!w.windowDrag().Dragging);
+    }
+
+    void settingsCloseEndsWhenFilesAreMissing()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        ChromeWindow &s = shell.settings();
+        s.show();
+        t.advance(17 * kFrame);
+        shell.FilesMissing = true;
+        t.click(s.closeButton());
+        QVERIFY(t.screen().hasEnded());
+    }
+};
+
+QTEST_MAIN(TestChrome)
+#include "tst_chrome.moc"

@@ -1,0 +1,224 @@
+// The message window: its grow-and-fade opening, its tall-text layout and
+// the branches of its buttons.
+#include "core/chrome.h"
+#include "core/configstore.h"
+#include "core/imagestore.h"
+#include "core/messagewindow.h"
+#include "core/passwordmodule.h"
+
+#include "testshell.h"
+
+#include <QTest>
+
+class TestMessage final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+    // Runs the opening to its end; returns the number of growth ticks.
+    static int open(TestShell &t, MessageWindow &msg)
+    {
+        t.advance(kFrame); // the size adjustment
+        int ticks = 0;
+        while (msg.e().过渡动画.enabled() && ticks < 200) {
+            t.advance(kFrame);
+            ++ticks;
+        }
+        return ticks;
+    }
+
+private Q_SLOTS:
+    void oneLineTextGrowsInTwentySevenTicks()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.askExit(true);
+        QVERIFY(msg.isTopmost());
+        QCOMPARE(msg.height(), 0.0);
+        QCOMPARE(msg.TargetHeight, 3015);
+        t.advance(kFrame);
+        QVERIFY(msg.e().过渡动画.enabled());
+        QVERIFY(!msg.e().动态调整.enabled());
+        t.advance(26 * kFrame);
+        QCOMPARE(msg.ShownHeight, 3120);
+        QCOMPARE(msg.FadeAlpha, 130);
+        QCOMPARE(msg.opacity(), 130);
+        t.advance(kFrame);
+        QCOMPARE(msg.height(), 3015.0);
+        QCOMPARE(msg.opacity(), 225);
+        QVERIFY(!msg.e().过渡动画.enabled());
+        QCOMPARE(msg.e().Label3.alignment(), Qt::AlignHCenter);
+        QCOMPARE(msg.e().确认按钮.top(), MessageWindow::kDesignLabelHeight + 765);
+    }
+
+    void tallTextMakesTheWindowTaller()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        QString text;
+        for (int i = 0; i < 7; ++i)
+            text += QStringLiteral("这是一段很长的更新日志，用来撑高消息窗口的文字区域。\r\n");
+        msg.showNotice(text, true);
+        const double label = msg.e().Label3.height();
+        QVERIFY2(label > 1365, qPrintable(QString::number(label)));
+        const int ticks = open(t, msg);
+        QCOMPARE(msg.TargetHeight, int(label + 1650));
+        QCOMPARE(msg.height(), label + 1650);
+        QCOMPARE(msg.e().确认按钮.top(), label * 1.2);
+        QCOMPARE(msg.e().取消按钮.top(), label * 1.2);
+        QCOMPARE(ticks, int(std::ceil((label + 1650) / 120.0)) + 1);
+        QCOMPARE(msg.opacity(), 225);
+    }
+
+    void exactMultipleAndVeryTallStillSettle_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("peak");
+        QTest::newRow("multiple of 120") << 3120 << 130;
+        QTest::newRow("past 6120 stays opaque while growing") << 9000 << 255;
+    }
+    void exactMultipleAndVeryTallStillSettle()
+    {
+        QFETCH(int, target);
+        QFETCH(int, peak);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.showNotice(QStringLiteral("短"));
+        t.advance(kFrame);
+        msg.TargetHeight = target;
+        int highest = 0;
+        while (msg.e().过渡动画.enabled()) {
+            t.advance(kFrame);
+            if (msg.e().过渡动画.enabled())
+                highest = std::max(highest, msg.opacity());
+        }
+        QCOMPARE(highest, peak);
+        QCOMPARE(msg.height(), double(target));
+        QCOMPARE(msg.opacity(), 225);
+    }
+
+    void confirmEndsTheProgram()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.askExit(false);
+        open(t, msg);
+        t.click(msg.e().确认按钮, Qt::RightButton, {480, 480});
+        QVERIFY(!t.screen().hasEnded());
+        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.screen().hasEnded());
+        QCOMPARE(t.screen().exitCode(), 0);
+        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("正在关闭..."));
+        QVERIFY(!msg.e().确认按钮.isVisible());
+    }
+
+    void cancelOnlyCloses()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.Systemupdate = true;
+        msg.askExit(false);
+        open(t, msg);
+        t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(!msg.isLoaded());
+        QVERIFY(!msg.Systemupdate);
+        QVERIFY(!t.screen().hasEnded());
+    }
+
+    void updatePromptOpensTheStore()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.ask(QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
+        msg.Systemupdate = true;
+        open(t, msg);
+        // An unanswered prompt's flag outlives the window.
+        msg.unload();
+        QVERIFY(msg.Systemupdate);
+        msg.askExit(false);
+        open(t, msg);
+        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(!t.screen().hasEnded());
+        QVERIFY(shell.appStore().isVisible());
+        QVERIFY(!msg.isLoaded());
+        QVERIFY(!msg.Systemupdate);
+    }
+
+    void passwordPrompt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("six digits stored") << "012345" << "密码设置成功!" << QByteArray("\x39\x30\x00\x00", 4);
+        QTest::newRow("too short") << "1234" << "密码设置过短,请重试!" << QByteArray("\x7b\x00\x00\x00", 4);
+        QTest::newRow("pasted letters refused") << "12a456" << "请输入正确的密码格式!" << QByteArray("\x7b\x00\x00\x00", 4);
+    }
+    void passwordPrompt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, key);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        QString box = typed;
+        shell.password().newPasswordText = [&] { return box; };
+        shell.password().clearNewPassword = [&] { box.clear(); };
+        MessageWindow &msg = shell.message();
+        msg.Systemupdate = true;
+        msg.Systemupdate = false; // the settings prompt clears it first
+        msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
+        msg.Systemkey = true;
+        msg.show();
+        open(t, msg);
+        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(!t.screen().hasEnded());
+        QVERIFY(msg.isVisible());
+        QCOMPARE(msg.e().Label3.caption(), shown);
+        QVERIFY(!msg.Systemkey);
+        QVERIFY(box.isEmpty());
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key);
+        // The flag is spent: a second confirm ends the program.
+        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.screen().hasEnded());
+    }
+
+    void noticeCloseButton()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
+        open(t, msg);
+        QVERIFY(!msg.e().确认按钮.isVisible());
+        t.moveTo(msg.e().关闭, {240, 240}, Qt::NoButton);
+        QCOMPARE(msg.e().关闭.picture().storeIndex, 6);
+        t.click(msg.e().关闭, Qt::RightButton, {240, 240});
+        QVERIFY(msg.isLoaded());
+        t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+        QVERIFY(!msg.isLoaded());
+        QVERIFY(!t.screen().hasEnded());
+    }
+
+    void titleBarDrags()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        msg.askExit(false);
+        open(t, msg);
+        const double left = msg.left();
+        t.press(msg.e().Picture1, Qt::LeftButton, {2000, 200});
+        t.moveTo(msg.e().Picture1, {2600, 200});
+        t.release(msg.e().Picture1, Qt::LeftButton, {2000, 200});
+        QCOMPARE(msg.left(), left + 600);
+    }
+};
+
+QTEST_MAIN(TestMessage)
+#include "tst_message.moc"
