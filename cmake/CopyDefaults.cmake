@@ -4,7 +4,12 @@ foreach(f IN LISTS files)
   if(NOT EXISTS "${DST}/${f}")
     get_filename_component(dir "${DST}/${f}" DIRECTORY)
     file(MAKE_DIRECTORY "${dir}")
-    file(COPY "${SRC}/${f}" DESTINATION "${dir}")
+    if(f MATCHES "key\\.ini$")
+      # The password file is for its owner's eyes only.
+      file(COPY "${SRC}/${f}" DESTINATION "${dir}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE)
+    else()
+      file(COPY "${SRC}/${f}" DESTINATION "${dir}")
+    endif()
   endif()
 endforeach()
 # Folders that must exist even when empty.
