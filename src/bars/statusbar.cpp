@@ -1,6 +1,8 @@
 #include "statusbar.h"
 
 #include "core/artwork.h"
+#include "dock.h"
+#include "menubar.h"
 #include "core/passwordmodule.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
@@ -52,8 +54,9 @@ void StatusBar::wire(StatusBarElements &e)
     e.Menu.onMouseDown = [this](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
-        if (context().onMenuButton)
-            context().onMenuButton();
+        MenuBar &menu = context().menuBar();
+        menu.unload();
+        menu.show();
     };
 }
 
@@ -106,11 +109,14 @@ void StatusBar::finish()
     StatusBarElements &e = this->e();
     setHeight(kBarHeight);
     makeLayered();
-    if (shell.showDock)
-        shell.showDock();
+    shell.dock().show();
     self().setPicture({});
     e.时间.setVisible(true);
     e.日期.setVisible(true);
+    // The date label is as wide as its text and the gap before it, so the
+    // time that follows it never overlaps the date in any font.
+    e.日期.setFont(clockFont(15));
+    e.日期.setWidth(std::max(1575.0, e.日期.textWidth() + 200 + 240));
     e.时间.move(e.日期.width(), 0);
     e.时间.setFont(clockFont(15));
     e.时间.setForeColor(Qt::black);

@@ -265,4 +265,137 @@ QImage loginKey()
     return img;
 }
 
+QImage padlock()
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(50, 50, 56), 2.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10, 5, 12, 14), 0, 180 * 16);
+    p.drawLine(QPointF(10, 12), QPointF(10, 15));
+    p.drawLine(QPointF(22, 12), QPointF(22, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 50, 56));
+    p.drawRoundedRect(QRectF(7, 14, 18, 13), 3, 3);
+    p.setBrush(QColor(240, 240, 240));
+    p.drawEllipse(QRectF(14.5, 18, 3, 3));
+    return img;
+}
+
+QImage powerSymbol()
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(214, 58, 48), 2.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(7, 8, 18, 18), 125 * 16, -250 * 16);
+    p.drawLine(QPointF(16, 5), QPointF(16, 15));
+    return img;
+}
+
+QImage dockIcon(int which)
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(2, 2, 60, 60);
+    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
+    switch (which) {
+    case 0:
+        g.setColorAt(0, QColor(44, 62, 120));
+        g.setColorAt(1, QColor(22, 32, 72));
+        break;
+    case 1:
+        g.setColorAt(0, QColor(86, 170, 255));
+        g.setColorAt(1, QColor(30, 110, 230));
+        break;
+    case 2:
+        g.setColorAt(0, QColor(236, 238, 242));
+        g.setColorAt(1, QColor(196, 200, 210));
+        break;
+    default:
+        g.setColorAt(0, QColor(200, 232, 255));
+        g.setColorAt(1, QColor(150, 205, 245));
+        break;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(tile, 14, 14);
+    if (which == 0) {
+        QPainterPath tri;
+        tri.moveTo(25, 17);
+        tri.lineTo(44, 29);
+        tri.lineTo(25, 41);
+        tri.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(tri);
+        p.setBrush(QColor(255, 255, 255, 90));
+        p.drawRoundedRect(QRectF(12, 48, 40, 4), 2, 2);
+        p.setBrush(QColor(255, 90, 90));
+        p.drawRoundedRect(QRectF(12, 48, 18, 4), 2, 2);
+    } else if (which == 1) {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(12, 12, 40, 40));
+        QPainterPath north;
+        north.moveTo(32, 16);
+        north.lineTo(37, 32);
+        north.lineTo(27, 32);
+        north.closeSubpath();
+        QPainterPath south;
+        south.moveTo(32, 48);
+        south.lineTo(37, 32);
+        south.lineTo(27, 32);
+        south.closeSubpath();
+        p.setBrush(QColor(240, 70, 60));
+        p.drawPath(north);
+        p.setBrush(QColor(120, 130, 150));
+        p.drawPath(south);
+    } else if (which == 2) {
+        p.setBrush(QColor(110, 116, 128));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(32, 32);
+            p.rotate(i * 45);
+            p.drawRoundedRect(QRectF(-4, -20, 8, 10), 2, 2);
+            p.restore();
+        }
+        p.drawEllipse(QRectF(16, 16, 32, 32));
+        p.setBrush(QColor(226, 228, 234));
+        p.drawEllipse(QRectF(25, 25, 14, 14));
+    } else {
+        p.setBrush(QColor(255, 206, 60));
+        p.drawEllipse(QRectF(38, 12, 14, 14));
+        QPainterPath hills;
+        hills.moveTo(2, 50);
+        hills.cubicTo(16, 30, 26, 30, 38, 46);
+        hills.cubicTo(44, 36, 54, 34, 62, 44);
+        hills.lineTo(62, 54);
+        hills.quadTo(62, 62, 50, 62);
+        hills.lineTo(14, 62);
+        hills.quadTo(2, 62, 2, 54);
+        hills.closeSubpath();
+        p.setBrush(QColor(76, 186, 110));
+        p.drawPath(hills);
+    }
+    return img;
+}
+
+QImage contextMenuBackground()
+{
+    QImage img(668, 376, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 668, 376);
+    g.setColorAt(0, QColor(226, 232, 242));
+    g.setColorAt(0.5, QColor(200, 212, 230));
+    g.setColorAt(1, QColor(176, 190, 214));
+    p.fillRect(img.rect(), g);
+    QRadialGradient soft(QPointF(120, 40), 220);
+    soft.setColorAt(0, QColor(255, 255, 255, 150));
+    soft.setColorAt(1, QColor(255, 255, 255, 0));
+    p.fillRect(img.rect(), soft);
+    return img;
+}
+
 } // namespace artwork

@@ -17,5 +17,9 @@ QImage wallpaper(int which);             // 1920 x 1080, 0 or 1
 QImage menuGlyph();                      // 32 x 32 three lines
 QImage desktopIcon(int which);           // 72 x 72: 0 anime TV, 1 store bag, 2 weather
 QImage loginKey();                       // 32 x 32 green disc with a white arrow
+QImage padlock();                        // 32 x 32
+QImage powerSymbol();                    // 32 x 32
+QImage dockIcon(int which);              // 64 x 64: 0 video, 1 browser, 2 settings, 3 files
+QImage contextMenuBackground();          // 668 x 376 blurred grey-blue gradient
 
 } // namespace artwork

@@ -4,6 +4,7 @@
 #include "messagewindow.h"
 #include "shell.h"
 
+#include "bars/dock.h"
 #include "desktop/desktop.h"
 
 PasswordModule::PasswordModule(Shell &shell)
@@ -50,8 +51,7 @@ void PasswordModule::ApplyLock()
 {
     if (KeyLock != 1)
         return;
-    if (m_shell.hideDock)
-        m_shell.hideDock();
+    m_shell.dock().hide();
     Desktop &desktop = m_shell.desktop();
     desktop.showIcons(false);
     desktop.e().密码.setVisible(true);
@@ -78,8 +78,7 @@ void PasswordModule::Login()
     KeyLock = 0;
     d.密码.setVisible(false);
     d.登陆键.setVisible(false);
-    if (m_shell.showDock)
-        m_shell.showDock();
+    m_shell.dock().show();
     desktop.showIcons(true);
 }
 

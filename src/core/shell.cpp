@@ -8,7 +8,10 @@
 #include "systemcommands.h"
 #include "systemwindow.h"
 
+#include "bars/dock.h"
+#include "bars/menubar.h"
 #include "bars/statusbar.h"
+#include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 
 namespace {
@@ -37,6 +40,9 @@ Shell::Shell(HostConfig config)
     m_system = std::make_unique<SystemWindow>(*this);
     m_desktop = std::make_unique<Desktop>(*this);
     m_statusBar = std::make_unique<StatusBar>(*this);
+    m_menuBar = std::make_unique<MenuBar>(*this);
+    m_dock = std::make_unique<Dock>(*this);
+    m_contextMenu = std::make_unique<ContextMenu>(*this);
 
     ChromeSpec settings = spec("设置界面", 12330, 7005, 13425, 870, 360, 840, "设置");
     settings.dragAnyButton = true;
@@ -89,6 +95,9 @@ Shell::~Shell()
     m_browser.reset();
     m_myFiles.reset();
     m_settings.reset();
+    m_contextMenu.reset();
+    m_dock.reset();
+    m_menuBar.reset();
     m_statusBar.reset();
     m_desktop.reset();
     m_system.reset();

@@ -19,6 +19,9 @@ class SystemWindow;
 class MessageWindow;
 class StatusBar;
 class Desktop;
+class MenuBar;
+class Dock;
+class ContextMenu;
 class ChromeWindow;
 class Imagestore;
 class PasswordModule;
@@ -61,6 +64,9 @@ public:
     MessageWindow &message() { return *m_message; }
     StatusBar &statusBar() { return *m_statusBar; }
     Desktop &desktop() { return *m_desktop; }
+    MenuBar &menuBar() { return *m_menuBar; }
+    Dock &dock() { return *m_dock; }
+    ContextMenu &contextMenu() { return *m_contextMenu; }
     ChromeWindow &settings() { return *m_settings; }
     ChromeWindow &myFiles() { return *m_myFiles; }
     ChromeWindow &browser() { return *m_browser; }
@@ -77,11 +83,6 @@ public:
     bool FilesMissing = false;
     DragState drag;
 
-    // Windows of the shell bars, reached through these until they exist.
-    std::function<void()> showDock;
-    std::function<void()> hideDock;
-    std::function<void()> onMenuButton;
-    std::function<void(double x, double y)> showContextMenu;
 
 private:
     HostConfig m_config;
@@ -93,6 +94,9 @@ private:
     std::unique_ptr<MessageWindow> m_message;
     std::unique_ptr<StatusBar> m_statusBar;
     std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<MenuBar> m_menuBar;
+    std::unique_ptr<Dock> m_dock;
+    std::unique_ptr<ContextMenu> m_contextMenu;
     std::unique_ptr<ChromeWindow> m_settings;
     std::unique_ptr<ChromeWindow> m_myFiles;
     std::unique_ptr<ChromeWindow> m_browser;

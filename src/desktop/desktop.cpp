@@ -7,6 +7,7 @@
 #include "core/passwordmodule.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
+#include "contextmenu.h"
 
 #include "host/screen.h"
 #include "host/units.h"
@@ -93,8 +94,11 @@ void Desktop::wire(DesktopElements &e)
             shell.password().Login();
     };
     self().onMouseDown = [&shell](int button, int, double x, double y) {
-        if (button == host::RightButton && shell.showContextMenu)
-            shell.showContextMenu(x, y);
+        if (button != host::RightButton)
+            return;
+        ContextMenu &menu = shell.contextMenu();
+        menu.move(x, y);
+        menu.show();
     };
 }
 

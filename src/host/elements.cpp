@@ -177,6 +177,11 @@ void Label::setWordWrap(bool wordWrap)
     fit();
 }
 
+double Label::textWidth() const
+{
+    return label()->fontMetrics().horizontalAdvance(label()->text()) * kTwipsPerPixel;
+}
+
 void Label::fit()
 {
     if (!m_autoSize || m_fitting)

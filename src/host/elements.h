@@ -68,6 +68,8 @@ public:
     // width; without it both width and height follow the text.
     void setAutoSize(bool autoSize);
     void setWordWrap(bool wordWrap);
+    // Width of the caption on one line, in twips.
+    double textWidth() const;
 
 private:
     void fit();

@@ -1,0 +1,63 @@
+#include "dock.h"
+
+#include "core/artwork.h"
+#include "core/chrome.h"
+#include "core/shell.h"
+#include "core/systemwindow.h"
+#include "desktop/contextmenu.h"
+
+#include "host/screen.h"
+
+#include <limits>
+
+DockElements::DockElements(QWidget *surface, Shell &)
+    : 视频播放器按钮(surface)
+    , 浏览器按钮(surface)
+    , 系统设置按钮(surface)
+    , 系统文件按钮(surface)
+{
+    host::Image *buttons[] = {&视频播放器按钮, &浏览器按钮, &系统设置按钮, &系统文件按钮};
+    for (int i = 0; i < 4; ++i) {
+        buttons[i]->setGeometry(480 + i * 1920, 120, 960, 960);
+        buttons[i]->setPicture({QPixmap::fromImage(artwork::dockIcon(i)), 0, {}});
+    }
+}
+
+Dock::Dock(Shell &shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("Dock栏"), 7695, 1425, host::StartPosition::Manual, 0, 0, QColor(236, 238, 244)}, shell)
+{
+}
+
+void Dock::wire(DockElements &e)
+{
+    Shell &shell = context();
+    const auto launcher = [](host::Image &button, host::Form &window) {
+        button.onMouseDown = [&window](int b, int, double, double) {
+            if (b == host::LeftButton)
+                window.show();
+        };
+    };
+    launcher(e.视频播放器按钮, shell.videoPlayer());
+    launcher(e.浏览器按钮, shell.browser());
+    launcher(e.系统设置按钮, shell.settings());
+    launcher(e.系统文件按钮, shell.myFiles());
+    self().onMouseDown = [&shell](int b, int, double, double) {
+        if (b == host::RightButton)
+            shell.contextMenu().show();
+    };
+}
+
+void Dock::loaded()
+{
+    Shell &shell = context();
+    // The pixel height times 15 is a whole number; past the 32-bit range it
+    // is held at the range's end instead of failing.
+    const qint64 product = qint64(shell.system().ScreenHeight) * 15;
+    const double twips = double(std::min<qint64>(product, std::numeric_limits<qint32>::max()));
+    setTop(twips / 1.09);
+    setLeft(shell.screen().widthTwips() / 2 - width() / 2);
+    setTopmost(true);
+    makeLayered();
+    setOpacity(kOpacity);
+}

@@ -1,0 +1,76 @@
+#include "menubar.h"
+
+#include "core/artwork.h"
+#include "core/messagewindow.h"
+#include "core/shell.h"
+#include "statusbar.h"
+
+#include "host/screen.h"
+#include "host/units.h"
+
+#include <QToolTip>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kSlideInterval = 1ms;
+}
+
+MenuBarElements::MenuBarElements(QWidget *surface, Shell &shell)
+    : Lockscreen(surface)
+    , Shutdown(surface)
+    , Timer1(shell.clock(), kSlideInterval, false)
+{
+    Lockscreen.setGeometry(120, 1920, 480, 480);
+    Lockscreen.setPicture({QPixmap::fromImage(artwork::padlock()), 0, {}});
+    Shutdown.setGeometry(120, 1200, 480, 480);
+    Shutdown.setPicture({QPixmap::fromImage(artwork::powerSymbol()), 0, {}});
+    Shutdown.widget()->setToolTip(QStringLiteral("退出系统"));
+}
+
+MenuBar::MenuBar(Shell &shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("菜单栏"), 720, 3015, host::StartPosition::Manual, 0, 0, QColor(240, 240, 240)}, shell)
+{
+}
+
+void MenuBar::wire(MenuBarElements &e)
+{
+    Shell &shell = context();
+    e.Timer1.setHandler([this] { slideTick(); });
+    e.Shutdown.onMouseDown = [&shell](int button, int, double, double) {
+        if (button == host::LeftButton)
+            shell.message().askExit(true);
+    };
+    e.Lockscreen.onMouseDown = [this, &shell](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        shell.statusBar().unload();
+        shell.statusBar().show();
+        unload();
+    };
+}
+
+void MenuBar::loaded()
+{
+    MenuBarElements &e = this->e();
+    const host::Screen &screen = context().screen();
+    PanelLeft = host::toInt32(screen.widthTwips());
+    makeLayered();
+    setOpacity(kOpacity);
+    e.Shutdown.move(100, screen.heightTwips() - 1000);
+    e.Lockscreen.move(e.Shutdown.left() - 15, e.Shutdown.top() - 600);
+    setGeometry(screen.widthTwips(), 400, 720, screen.heightTwips() - 400);
+    e.Timer1.setEnabled(true);
+}
+
+void MenuBar::slideTick()
+{
+    const double screenWidth = context().screen().widthTwips();
+    PanelLeft -= kSlideStep;
+    setLeft(PanelLeft);
+    if (screenWidth - width() > left()) {
+        setLeft(screenWidth - width());
+        e().Timer1.setEnabled(false);
+    }
+}
