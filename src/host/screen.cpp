@@ -142,11 +142,12 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         if (w && (w == this || isAncestorOf(w)) && m_active) {
             auto *ke = static_cast<QKeyEvent *>(event);
             // A key press not taken by a widget travels up to its parents and
-            // passes here again; preview it once.
-            if (event == m_previewed && ke->timestamp() == m_previewedAt)
+            // passes here again; preview it only at its first receiver, the
+            // focus widget (or the screen when nothing has the focus).
+            QWidget *focus = QApplication::focusWidget();
+            QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
+            if (w != first)
                 return false;
-            m_previewed = event;
-            m_previewedAt = ke->timestamp();
             if (m_active->keyPreview(ke->key(), shiftOf(ke->modifiers())))
                 return true;
         }

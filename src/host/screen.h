@@ -53,8 +53,6 @@ private:
     std::vector<Form *> m_forms;
     std::vector<Form *> m_topmost; // in raise order, last is on top
     Form *m_active = nullptr;
-    const QEvent *m_previewed = nullptr;
-    quint64 m_previewedAt = 0;
     bool m_ended = false;
     int m_exitCode = 0;
 };

@@ -1,6 +1,7 @@
 #include "testshell.h"
 
 #include "core/bootscreen.h"
+#include "bars/statusbar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ TestShell::TestShell(Options options)
         QDir().mkpath(path(QStringLiteral("壁纸")));
         QDir().mkpath(path(QStringLiteral("User")));
     }
-    m_screen = std::make_unique<host::Screen>(QSize(1920, 1080));
+    m_screen = std::make_unique<host::Screen>(m_options.screenSize);
     m_screen->move(0, 0);
     m_screen->show();
     if (m_options.withSites) {
@@ -77,6 +78,23 @@ Shell &TestShell::build()
     }
     m_shell = std::make_unique<Shell>(config);
     return *m_shell;
+}
+
+Shell &TestShell::restart()
+{
+    m_shell.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.advance(1000);
+    return build();
+}
+
+void TestShell::rollUp()
+{
+    host::Element &cover = m_shell->statusBar().self();
+    click(cover, Qt::LeftButton, {15000, 12000});
+    // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
+    for (int i = 0; i < 40 && m_shell->statusBar().e().Timer1.enabled(); ++i)
+        m_clock.advance(25);
 }
 
 void TestShell::writeFile(const QString &relative, const QByteArray &bytes)

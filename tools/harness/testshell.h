@@ -20,6 +20,7 @@ public:
     {
         bool withSites = true;
         bool copyDefaults = true;
+        QSize screenSize{1920, 1080};
     };
     TestShell();
     explicit TestShell(Options options);
@@ -28,6 +29,11 @@ public:
 
     // Builds the shell; call after changing the folder or the sites.
     Shell &build();
+    // Ends this shell and builds a new one on the same folder, as a restart
+    // of the program would.
+    Shell &restart();
+    // Left click on the lock cover and the slide to its end.
+    void rollUp();
     Shell &shell() { return *m_shell; }
     host::ManualClock &clock() { return m_clock; }
     host::Screen &screen() { return *m_screen; }

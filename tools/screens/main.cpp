@@ -5,7 +5,13 @@
 #include "core/chrome.h"
 #include "core/messagewindow.h"
 #include "core/systemwindow.h"
+#include "bars/menubar.h"
 #include "bars/statusbar.h"
+#include "desktop/contextmenu.h"
+#include "desktop/desktop.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include "host/fonts.h"
 
@@ -87,19 +93,44 @@ void desktopScreens()
     t.bootToDesktop();
     t.advance(1000);
     save(t, QStringLiteral("05-lock-cover"));
-    shell.message().askExit(true);
-    openMessage(t, shell.message());
-    save(t, QStringLiteral("06-exit-question"));
-    shell.message().unload();
-    // Roll the cover up so the windows show over the desktop.
     t.click(shell.statusBar().self(), Qt::LeftButton, {15000, 15000});
-    t.advance(20 * 25);
+    t.advance(8 * 25);
+    save(t, QStringLiteral("06-cover-rolling-up"));
+    t.advance(12 * 25);
+    t.advance(1000);
+    save(t, QStringLiteral("07-desktop"));
+    t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+    t.advance(20 * kFrame);
+    save(t, QStringLiteral("08-menu-bar"));
+    t.click(shell.menuBar().e().Shutdown, Qt::LeftButton, {240, 240});
+    openMessage(t, shell.message());
+    save(t, QStringLiteral("09-exit-question"));
+    shell.message().unload();
+    shell.menuBar().unload();
+    t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+    save(t, QStringLiteral("10-context-menu"));
+    t.click(shell.contextMenu().e().Label1, Qt::LeftButton, {1300, 180});
+    openMessage(t, shell.message());
+    save(t, QStringLiteral("11-wallpaper-information"));
+    shell.message().unload();
     ChromeWindow &w = shell.settings();
     w.show();
     t.advance(9 * kFrame);
-    save(t, QStringLiteral("07-window-fading-in"));
+    save(t, QStringLiteral("12-window-fading-in"));
     t.advance(8 * kFrame);
-    save(t, QStringLiteral("08-window"));
+    save(t, QStringLiteral("13-window"));
+}
+
+void loginPanel()
+{
+    TestShell t;
+    t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x40\xe2\x01\x00", 4));
+    Shell &shell = t.build();
+    t.bootToDesktop();
+    t.rollUp();
+    t.advance(1000);
+    QTest::keyClicks(shell.desktop().e().密码.edit(), QStringLiteral("1234"));
+    save(t, QStringLiteral("14-login-panel"));
 }
 
 } // namespace
@@ -117,5 +148,6 @@ int main(int argc, char *argv[])
     bootFading();
     missingFiles();
     desktopScreens();
+    loginPanel();
     return g_written > 0 ? 0 : 1;
 }

@@ -1,0 +1,378 @@
+// From the lock cover to a working desktop, driven through real mouse and
+// key events on the manual clock: roll-up, icons, password, menu bar, dock,
+// context menu and Esc.
+#include "bars/dock.h"
+#include "bars/menubar.h"
+#include "bars/statusbar.h"
+#include "core/chrome.h"
+#include "core/configstore.h"
+#include "core/messagewindow.h"
+#include "core/passwordmodule.h"
+#include "core/systemcommands.h"
+#include "core/systemwindow.h"
+#include "desktop/contextmenu.h"
+#include "desktop/desktop.h"
+
+#include "testshell.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using Site = SampleSites::Site;
+using Mode = SampleSites::Mode;
+
+class TestDesktop final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+    static void openMessage(TestShell &t)
+    {
+        for (int i = 0; i < 60 && (t.shell().message().e().动态调整.enabled() || t.shell().message().e().过渡动画.enabled()); ++i)
+            t.advance(kFrame);
+    }
+    static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
+    static void type(TestShell &t, const QString &text)
+    {
+        QLineEdit *edit = t.shell().desktop().e().密码.edit();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+private Q_SLOTS:
+    void coverRollsUpIntoTheBar()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.advance(1000);
+        StatusBar &bar = shell.statusBar();
+        StatusBarElements &e = bar.e();
+        QCOMPARE(bar.height(), 16200.0);
+        QCOMPARE(bar.top(), 16200 / 3000.0);
+        QCOMPARE(e.时间.font().pointSizeF(), 72.0);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d$")).match(e.时间.caption()).hasMatch());
+        QCOMPARE(e.日期.caption(), SystemWindow::dateText(QDate::currentDate()));
+        QVERIFY(!shell.dock().isVisible());
+
+        t.click(bar.self(), Qt::RightButton, {15000, 12000});
+        QVERIFY(!e.Timer1.enabled());
+        t.click(bar.self(), Qt::LeftButton, {15000, 12000});
+        QVERIFY(e.Timer1.enabled());
+        QVERIFY(!e.时间.isVisible());
+        QList<double> heights;
+        QList<int> alphas;
+        for (int i = 0; i < 16; ++i) {
+            t.advance(25);
+            heights << bar.height();
+            alphas << bar.opacity();
+        }
+        QCOMPARE(heights.first(), 15200.0);
+        QCOMPARE(heights.last(), 200.0);
+        QCOMPARE(alphas.first(), 250);
+        QCOMPARE(alphas.last(), 175);
+        QVERIFY(e.Timer1.enabled());
+        t.advance(25);
+        QVERIFY(!e.Timer1.enabled());
+        QCOMPARE(bar.height(), 400.0);
+        QCOMPARE(bar.opacity(), 220);
+        QVERIFY(bar.self().picture().isNull());
+        QCOMPARE(e.日期.geometry().topLeft(), QPointF(200, 0));
+        QCOMPARE(e.时间.left(), e.日期.width());
+        QCOMPARE(e.时间.font().pointSizeF(), 15.0);
+        QCOMPARE(e.Menu.left(), 28800.0 - 600);
+        QVERIFY(e.Menu.isVisible());
+        QVERIFY(shell.dock().isVisible());
+        DesktopElements &d = shell.desktop().e();
+        QVERIFY(d.Bilibili.isVisible() && d.OSstore.isVisible() && d.Weather.isVisible());
+        QVERIFY(!d.密码.isVisible());
+        // Automatic updating is on in the shipped Update.ini.
+        QVERIFY(shell.system().e().Updateservice.enabled());
+        // A click on the settled bar does nothing.
+        t.click(bar.self(), Qt::LeftButton, {9000, 200});
+        QVERIFY(!e.Timer1.enabled());
+        QCOMPARE(bar.height(), 400.0);
+    }
+
+    void oddScreenHeightNeverGoesNegative()
+    {
+        TestShell t({true, true, QSize(1680, 1050)});
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        StatusBar &bar = shell.statusBar();
+        t.click(bar.self(), Qt::LeftButton, {15000, 12000});
+        double lowest = 1e9;
+        for (int i = 0; i < 40 && bar.e().Timer1.enabled(); ++i) {
+            t.advance(25);
+            lowest = std::min(lowest, bar.height());
+        }
+        QCOMPARE(lowest, 0.0);
+        QCOMPARE(bar.height(), 400.0);
+        QCOMPARE(shell.dock().top(), 1050 * 15 / 1.09);
+        QCOMPARE(shell.dock().left(), 1680 * 15 / 2 - 7695 / 2.0);
+    }
+
+    void iconDragPersistsAcrossARestart()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        host::PictureBox &icon = shell.desktop().e().Weather;
+        t.press(icon, Qt::LeftButton, {540, 540});
+        QVERIFY(shell.drag.Dragging);
+        t.moveTo(icon, {1140, 840});
+        QCOMPARE(icon.geometry().topLeft(), QPointF(1920, 7020));
+        t.moveTo(icon, {840, 540}); // the grabbed point stays under the pointer
+        QCOMPARE(icon.geometry().topLeft(), QPointF(2220, 7020));
+        t.release(icon, Qt::LeftButton, {540, 540});
+        QVERIFY(!shell.drag.Dragging);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSweather.ini")), QByteArray("currX:2220| currY:7020\\\r\n"));
+
+        // A right press starts no drag, but its button up rewrites the file.
+        host::PictureBox &store = shell.desktop().e().OSstore;
+        t.writeFile(QStringLiteral("配置文件/Application/OSstore.ini"), "junk");
+        t.press(store, Qt::RightButton, {540, 540});
+        QVERIFY(!shell.drag.Dragging);
+        t.moveTo(store, {900, 900}, Qt::RightButton);
+        t.release(store, Qt::RightButton, {900, 900});
+        QCOMPARE(store.geometry().topLeft(), QPointF(1320, 4800));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSstore.ini")), QByteArray("currX:1320| currY:4800\\\r\n"));
+        QVERIFY(!shell.contextMenu().isVisible());
+
+        Shell &again = t.restart();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        QCOMPARE(again.desktop().e().Weather.geometry().topLeft(), QPointF(2220, 7020));
+    }
+
+    void iconDoubleClickOpensItsWindow_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::newRow("anime assistant") << 0;
+        QTest::newRow("app store") << 1;
+        QTest::newRow("weather") << 2;
+    }
+    void iconDoubleClickOpensItsWindow()
+    {
+        QFETCH(int, icon);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = shell.desktop().e();
+        host::PictureBox *icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
+        ChromeWindow *windows[] = {&shell.animeAssistant(), &shell.appStore(), &shell.weather()};
+        const QPointF before = icons[icon]->geometry().topLeft();
+        t.doubleClick(*icons[icon], {540, 540});
+        t.release(*icons[icon], Qt::LeftButton, {540, 540});
+        QVERIFY(windows[icon]->isVisible());
+        QCOMPARE(icons[icon]->geometry().topLeft(), before);
+    }
+
+    void passwordGate()
+    {
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4)); // 12345
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = shell.desktop().e();
+        QVERIFY(d.密码.isVisible());
+        QVERIFY(d.登陆键.isVisible());
+        QVERIFY(!d.Weather.isVisible());
+        QVERIFY(!shell.dock().isVisible());
+
+        t.click(d.登陆键);
+        QCOMPARE(message(t), QStringLiteral("请输入密码!"));
+        type(t, QStringLiteral("9a9 9\r99"));
+        QCOMPARE(d.密码.text(), QStringLiteral("99999"));
+        t.click(d.登陆键, Qt::RightButton);
+        QCOMPARE(message(t), QStringLiteral("请输入密码!"));
+        t.click(d.登陆键);
+        QCOMPARE(message(t), QStringLiteral("密码输入错误,请重试!"));
+        QVERIFY(d.密码.text().isEmpty());
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+
+        // Esc with the focus in the password box still asks to leave.
+        t.click(d.密码, Qt::LeftButton, {300, 200});
+        QVERIFY(d.密码.edit()->hasFocus());
+        t.key(Qt::Key_Escape);
+        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
+        openMessage(t);
+        t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(!shell.message().isLoaded());
+
+        type(t, QStringLiteral("0123456"));
+        QCOMPARE(d.密码.text(), QStringLiteral("012345"));
+        t.click(d.登陆键);
+        QVERIFY(!d.密码.isVisible());
+        QVERIFY(d.Weather.isVisible());
+        QVERIFY(shell.dock().isVisible());
+        QCOMPARE(shell.password().KeyLock, 0);
+
+        // Locking from the menu bar brings the cover back; no second login.
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        for (int i = 0; i < 20; ++i)
+            t.advance(kFrame);
+        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        QVERIFY(!shell.menuBar().isLoaded());
+        QCOMPARE(shell.statusBar().height(), 16200.0);
+        QVERIFY(shell.statusBar().isTopmost());
+        t.advance(1000);
+        t.rollUp();
+        QVERIFY(!d.密码.isVisible());
+        QVERIFY(d.Weather.isVisible());
+    }
+
+    void menuBarSlidesInAndShutsDown()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        t.click(shell.statusBar().e().Menu, Qt::RightButton, {240, 240});
+        QVERIFY(!shell.menuBar().isLoaded());
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        MenuBar &menu = shell.menuBar();
+        QCOMPARE(menu.geometry(), QRectF(28800, 400, 720, 16200 - 400));
+        QCOMPARE(menu.opacity(), 220);
+        QList<qint32> lefts;
+        for (int i = 0; i < 15; ++i) {
+            t.advance(kFrame);
+            lefts << menu.PanelLeft;
+        }
+        QCOMPARE(lefts.first(), 28750);
+        QCOMPARE(lefts.last(), 28050);
+        QCOMPARE(menu.left(), 28080.0);
+        QVERIFY(!menu.e().Timer1.enabled());
+        QCOMPARE(menu.e().Shutdown.geometry().topLeft(), QPointF(100, 15200));
+        QCOMPARE(menu.e().Lockscreen.geometry().topLeft(), QPointF(85, 14600));
+
+        // Pressing the menu button again slides it in anew.
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        QCOMPARE(menu.left(), 28800.0);
+        for (int i = 0; i < 15; ++i)
+            t.advance(kFrame);
+
+        t.click(menu.e().Shutdown, Qt::RightButton, {240, 240});
+        t.click(menu.e().Lockscreen, Qt::RightButton, {240, 240});
+        QVERIFY(!shell.message().isVisible());
+        QVERIFY(menu.isVisible());
+        t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
+        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
+        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
+        openMessage(t);
+        t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(menu.isVisible());
+        t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
+        openMessage(t);
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.screen().hasEnded());
+        QCOMPARE(t.screen().exitCode(), 0);
+    }
+
+    void dockLaunchesAndKeepsItsPlace()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        Dock &dock = shell.dock();
+        QCOMPARE(dock.top(), 16200 / 1.09);
+        QCOMPARE(dock.left(), 28800 / 2 - 7695 / 2.0);
+        QVERIFY(dock.isTopmost());
+        QCOMPARE(dock.opacity(), 235);
+        DockElements &e = dock.e();
+        host::Image *buttons[] = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
+        ChromeWindow *windows[] = {&shell.videoPlayer(), &shell.browser(), &shell.settings(), &shell.myFiles()};
+        for (int i = 0; i < 4; ++i) {
+            t.click(*buttons[i], Qt::RightButton, {480, 480});
+            QVERIFY(!windows[i]->isLoaded());
+            t.click(*buttons[i], Qt::LeftButton, {480, 480});
+            QVERIFY(windows[i]->isVisible());
+        }
+        t.advance(17 * kFrame);
+        // Minimized and launched again: back at once, unchanged.
+        ChromeWindow &files = shell.myFiles();
+        files.move(2000, 3000);
+        t.click(files.minimizeButton());
+        QVERIFY(!files.isVisible());
+        t.click(e.系统文件按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(files.isDrawn());
+        QCOMPARE(files.left(), 2000.0);
+        QCOMPARE(files.opacity(), 255);
+        // Left press on the background does nothing; right press shows the menu.
+        t.click(dock.self(), Qt::LeftButton, {60, 60});
+        QVERIFY(!shell.contextMenu().isVisible());
+        t.click(dock.self(), Qt::RightButton, {60, 60});
+        QVERIFY(shell.contextMenu().isVisible());
+    }
+
+    void contextMenuNamesTheWallpaper_data()
+    {
+        QTest::addColumn<QByteArray>("choice");
+        QTest::addColumn<bool>("siteUp");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("built-in 0") << QByteArray("0\r\n") << true << "This is a system image";
+        QTest::newRow("built-in 1") << QByteArray("1\r\n") << true << "This is a system image";
+        QTest::newRow("daily picture")
+            << QByteArray("2\r\n") << true
+            << QStringLiteral("From:http://cn.bing.com/\r\n介绍:") + QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ');
+        QTest::newRow("daily picture, site down")
+            << QByteArray("2\r\n") << false << "您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?";
+    }
+    void contextMenuNamesTheWallpaper()
+    {
+        QFETCH(QByteArray, choice);
+        QFETCH(bool, siteUp);
+        QFETCH(QString, expected);
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/Desktopwallpaper.ini"), choice);
+        if (!siteUp) {
+            t.sites().setMode(Site::Daily, Mode::Unreachable);
+            // An earlier picture so the desktop has a file to show.
+            t.writeFile(QStringLiteral("壁纸/必应美图.jpg"), SampleSites::dailyPictureJpeg(QDate(2026, 1, 1)));
+        }
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        host::PictureBox &desk = shell.desktop().self();
+        t.click(desk, Qt::LeftButton, {4500, 3000});
+        QVERIFY(!shell.contextMenu().isVisible());
+        t.click(desk, Qt::RightButton, {4500, 3000});
+        ContextMenu &menu = shell.contextMenu();
+        QVERIFY(menu.isVisible());
+        QCOMPARE(menu.geometry(), QRectF(4500, 3000, 2730, 630));
+        QCOMPARE(menu.opacity(), 200);
+        t.click(desk, Qt::RightButton, {6000, 4500});
+        QCOMPARE(menu.geometry().topLeft(), QPointF(6000, 4500));
+        t.click(menu.e().Label1, Qt::LeftButton, {1300, 180});
+        QVERIFY(!menu.isVisible());
+        QVERIFY(shell.message().isVisible());
+        QCOMPARE(message(t), expected);
+        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
+        QVERIFY(shell.message().e().关闭.isVisible());
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+    }
+
+    void escAsksAndConfirmEnds()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
+        t.key(Qt::Key_A);
+        QVERIFY(!shell.message().isLoaded());
+        t.key(Qt::Key_Escape);
+        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
+        openMessage(t);
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.screen().hasEnded());
+        QCOMPARE(t.screen().exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
