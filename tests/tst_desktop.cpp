@@ -4,6 +4,7 @@
 #include "bars/dock.h"
 #include "bars/menubar.h"
 #include "bars/statusbar.h"
+#include "apps/settings/settingswindow.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"

@@ -1,5 +1,6 @@
 #include "dock.h"
 
+#include "apps/settings/settingswindow.h"
 #include "core/artwork.h"
 #include "core/chrome.h"
 #include "core/shell.h"

@@ -398,4 +398,58 @@ QImage contextMenuBackground()
     return img;
 }
 
+QImage numeralThree()
+{
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The numeral as strokes, so it does not depend on a font.
+    QLinearGradient g(120, 40, 280, 260);
+    g.setColorAt(0, QColor(64, 156, 255));
+    g.setColorAt(1, QColor(120, 90, 230));
+    QPen pen(QBrush(g), 34, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath three;
+    three.moveTo(138, 82);
+    three.cubicTo(150, 40, 262, 36, 262, 98);
+    three.cubicTo(262, 138, 220, 146, 196, 146);
+    three.moveTo(196, 146);
+    three.cubicTo(230, 146, 272, 160, 272, 206);
+    three.cubicTo(272, 270, 150, 276, 132, 220);
+    p.drawPath(three);
+    return img;
+}
+
+QImage wallpaperThumbnail(int which)
+{
+    const QImage full = wallpaper(which);
+    QImage thumb = full.scaled(200, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&thumb);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 2));
+    p.drawRect(QRectF(1, 1, 198, 110));
+    return thumb;
+}
+
+QImage updateIcon()
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    circle(p, QColor(72, 190, 120), QColor(36, 150, 90), QRectF(4, 4, 56, 56));
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(17, 17, 30, 30), 60 * 16, 280 * 16);
+    QPainterPath head;
+    head.moveTo(42, 12);
+    head.lineTo(48, 23);
+    head.lineTo(36, 24);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(head);
+    return img;
+}
+
 } // namespace artwork

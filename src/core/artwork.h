@@ -21,5 +21,8 @@ QImage padlock();                        // 32 x 32
 QImage powerSymbol();                    // 32 x 32
 QImage dockIcon(int which);              // 64 x 64: 0 video, 1 browser, 2 settings, 3 files
 QImage contextMenuBackground();          // 668 x 376 blurred grey-blue gradient
+QImage numeralThree();                   // 400 x 300 large numeral 3 on white
+QImage wallpaperThumbnail(int which);    // 200 x 112
+QImage updateIcon();                     // 64 x 64
 
 } // namespace artwork

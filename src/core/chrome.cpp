@@ -154,7 +154,8 @@ void ChromeWindow::createElements(QWidget *surface)
     else
         chrome::wireWindowDrag(e.titleBar, *this, *m_windowDrag);
     createContent(surface);
-    e.titleBar.widget()->raise();
+    if (!m_spec.contentAboveTitleBar)
+        e.titleBar.widget()->raise();
 }
 
 void ChromeWindow::destroyElements()

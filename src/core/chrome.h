@@ -45,6 +45,9 @@ struct ChromeSpec
     // The close button ends the program while configuration files are
     // missing (the settings window, reachable during a stopped boot).
     bool closeEndsWhenFilesMissing = false;
+    // Content drawn over the title bar where they overlap (the settings
+    // window's category bar covers the title bar's lower part).
+    bool contentAboveTitleBar = false;
 };
 
 // A borderless application window with its title bar, close and minimize

@@ -8,6 +8,7 @@
 #include "systemcommands.h"
 #include "systemwindow.h"
 
+#include "apps/settings/settingswindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
 #include "bars/statusbar.h"
@@ -44,10 +45,7 @@ Shell::Shell(HostConfig config)
     m_dock = std::make_unique<Dock>(*this);
     m_contextMenu = std::make_unique<ContextMenu>(*this);
 
-    ChromeSpec settings = spec("设置界面", 12330, 7005, 13425, 870, 360, 840, "设置");
-    settings.dragAnyButton = true;
-    settings.closeEndsWhenFilesMissing = true;
-    m_settings = std::make_unique<ChromeWindow>(*this, settings);
+    m_settings = std::make_unique<SettingsWindow>(*this);
 
     ChromeSpec files = spec("我的文件", 10080, 6075, 10095, 495, 120, 600, "我的文件");
     files.titleHeightAtLoad = 600;

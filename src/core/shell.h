@@ -23,6 +23,7 @@ class MenuBar;
 class Dock;
 class ContextMenu;
 class ChromeWindow;
+class SettingsWindow;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -67,7 +68,7 @@ public:
     MenuBar &menuBar() { return *m_menuBar; }
     Dock &dock() { return *m_dock; }
     ContextMenu &contextMenu() { return *m_contextMenu; }
-    ChromeWindow &settings() { return *m_settings; }
+    SettingsWindow &settings() { return *m_settings; }
     ChromeWindow &myFiles() { return *m_myFiles; }
     ChromeWindow &browser() { return *m_browser; }
     ChromeWindow &videoPlayer() { return *m_videoPlayer; }
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<Dock> m_dock;
     std::unique_ptr<ContextMenu> m_contextMenu;
-    std::unique_ptr<ChromeWindow> m_settings;
+    std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<ChromeWindow> m_myFiles;
     std::unique_ptr<ChromeWindow> m_browser;
     std::unique_ptr<ChromeWindow> m_videoPlayer;

@@ -4,7 +4,11 @@
 #include "shell.h"
 #include "systemwindow.h"
 
+#include "apps/settings/settingswindow.h"
+#include "configstore.h"
+#include "messagewindow.h"
 #include "web/dailypicture.h"
+#include "web/updatecheck.h"
 
 #include <QFileInfo>
 
@@ -53,4 +57,26 @@ void SystemCommands::ReadDailyPicturePage()
         continueBoot();
     }
     sys.Getpicurlservice.setEnabled(false);
+}
+
+void SystemCommands::CheckUpdate()
+{
+    SettingsWindow &settings = m_shell.settings();
+    const QString local = settings.localVersion();
+    SystemElements &sys = m_shell.system().e();
+    const QString page = sys.连接远程服务器.documentText();
+    config::writeLine(m_shell.path(QStringLiteral("配置文件/Serverinformation.ini")), page);
+    const web::UpdateCheck check = web::checkUpdate(page, local);
+    settings.setResult(check.result);
+    if (check.unreachable) {
+        sys.Updateservice.setEnabled(false);
+        return;
+    }
+    if (check.newer && m_shell.system().AutoUpdate == 1) {
+        MessageWindow &msg = m_shell.message();
+        msg.unload();
+        msg.e().Label3.setCaption(web::updatePrompt(check.remoteVersion));
+        msg.show();
+        msg.Systemupdate = true;
+    }
 }

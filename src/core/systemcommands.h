@@ -30,6 +30,11 @@ public:
     // boot's fade-out starts exactly once.
     void ReadDailyPicturePage();
 
+    // Compares the local version with the developer site's and reports the
+    // outcome in the settings window; a newer version with automatic
+    // updating on is also announced in the message window.
+    void CheckUpdate();
+
 private:
     void continueBoot();
     Shell &m_shell;

@@ -1,5 +1,6 @@
 #include "systemwindow.h"
 
+#include "apps/settings/settingswindow.h"
 #include "bootscreen.h"
 #include "configstore.h"
 #include "desktop/desktop.h"
@@ -153,13 +154,12 @@ void SystemWindow::autoupdateTick()
 
 void SystemWindow::updateTick()
 {
+    Shell &shell = context();
     if (e().连接远程服务器.busy()) {
-        if (showUpdateProgress)
-            showUpdateProgress(QStringLiteral("正在连接至远程服务器..."));
+        shell.settings().setResult(QStringLiteral("正在连接至远程服务器..."));
         return;
     }
-    if (checkUpdate)
-        checkUpdate();
+    shell.commands().CheckUpdate();
     e().Updateservice.setEnabled(false);
 }
 

@@ -46,11 +46,6 @@ public:
     static QString timeText(const QDateTime &t);
     static QString dateText(const QDate &d);
 
-    // Runs the update check once the developer page has loaded; set by the
-    // settings work. Without it the poll only waits for the page.
-    std::function<void()> checkUpdate;
-    // Writes the result line of the settings window while the page loads.
-    std::function<void(const QString &)> showUpdateProgress;
 
 private:
     void wire(SystemElements &e) override;

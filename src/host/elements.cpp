@@ -236,6 +236,84 @@ void TextBox::setFocus()
     edit()->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+class LineSurface final : public QWidget
+{
+public:
+    LineSurface(QWidget *parent, const QColor &color, double widthPx)
+        : QWidget(parent)
+        , color(color)
+        , widthPx(widthPx)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    QColor color;
+    double widthPx;
+    QLineF line; // local pixels
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(color, widthPx, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(line);
+    }
+};
+} // namespace
+
+Line::Line(QWidget *parent, const QColor &color, double widthPx)
+    : Element(new LineSurface(parent, color, widthPx))
+    , m_widthPx(widthPx)
+{
+}
+
+void Line::setPoints(double x1, double y1, double x2, double y2)
+{
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+    const double pad = std::ceil(m_widthPx) * kTwipsPerPixel;
+    const double left = std::min(x1, x2) - pad;
+    const double top = std::min(y1, y2) - pad;
+    setGeometry(left, top, std::abs(x2 - x1) + 2 * pad, std::abs(y2 - y1) + 2 * pad);
+    auto *s = static_cast<LineSurface *>(widget());
+    s->line = QLineF((x1 - left) / kTwipsPerPixel, (y1 - top) / kTwipsPerPixel, (x2 - left) / kTwipsPerPixel,
+                     (y2 - top) / kTwipsPerPixel);
+    s->update();
+}
+
+TabControl::TabControl(QWidget *parent, int pages)
+    : Element(new QWidget(parent))
+{
+    for (int i = 0; i < pages; ++i) {
+        auto *page = new QWidget(widget());
+        page->setVisible(i == 0);
+        m_pages.push_back(page);
+    }
+}
+
+QWidget *TabControl::page(int index) const
+{
+    return index >= 0 && index < pageCount() ? m_pages[size_t(index)] : nullptr;
+}
+
+void TabControl::setCurrentPage(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    m_current = index;
+    for (int i = 0; i < pageCount(); ++i)
+        m_pages[size_t(i)]->setVisible(i == index);
+}
+
+void TabControl::geometryChanged()
+{
+    for (QWidget *page : m_pages)
+        page->setGeometry(widget()->rect());
+}
+
 QFont designFont(const QString &family, double points, bool bold)
 {
     QFont f(family);

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 
@@ -70,6 +72,8 @@ public:
     void setWordWrap(bool wordWrap);
     // Width of the caption on one line, in twips.
     double textWidth() const;
+    // Sizes the label to its caption now (with auto size on).
+    void adjustSize() { fit(); }
 
 private:
     void fit();
@@ -97,6 +101,45 @@ public:
     void setText(const QString &text);
     void setFont(const QFont &font);
     void setFocus();
+};
+
+// A straight line between two points of its container (twips).
+class Line final : public Element
+{
+public:
+    explicit Line(QWidget *parent, const QColor &color = Qt::black, double widthPx = 1);
+    void setPoints(double x1, double y1, double x2, double y2);
+    double x1() const { return m_x1; }
+    double x2() const { return m_x2; }
+    double y1() const { return m_y1; }
+    double y2() const { return m_y2; }
+    void setX1(double x1) { setPoints(x1, m_y1, m_x2, m_y2); }
+    void setX2(double x2) { setPoints(m_x1, m_y1, x2, m_y2); }
+
+private:
+    double m_x1 = 0;
+    double m_y1 = 0;
+    double m_x2 = 0;
+    double m_y2 = 0;
+    double m_widthPx;
+};
+
+// Pages of which one is shown; elements of a page are built on page(i).
+class TabControl final : public Element
+{
+public:
+    TabControl(QWidget *parent, int pages);
+    QWidget *page(int index) const;
+    int pageCount() const { return int(m_pages.size()); }
+    int currentPage() const { return m_current; }
+    void setCurrentPage(int index);
+
+protected:
+    void geometryChanged() override;
+
+private:
+    std::vector<QWidget *> m_pages;
+    int m_current = 0;
 };
 
 // A font as the window designs name it: family, size in points, bold.

@@ -2,6 +2,7 @@
 // main state to a folder (default: screens/). Look at them after every
 // visible change.
 #include "core/bootscreen.h"
+#include "apps/settings/settingswindow.h"
 #include "core/chrome.h"
 #include "core/messagewindow.h"
 #include "core/systemwindow.h"

@@ -1,0 +1,344 @@
+#include "settingswindow.h"
+
+#include "core/artwork.h"
+#include "core/configstore.h"
+#include "core/imagestore.h"
+#include "core/messagewindow.h"
+#include "core/passwordmodule.h"
+#include "core/shell.h"
+#include "core/systemwindow.h"
+#include "desktop/desktop.h"
+
+#include "host/textcut.h"
+
+#include <QLineEdit>
+
+namespace {
+
+host::Picture art(const QImage &image)
+{
+    return {QPixmap::fromImage(image), 0, {}};
+}
+
+QFont underlined(double points)
+{
+    QFont f = host::designFont(QStringLiteral("微软雅黑"), points, true);
+    f.setUnderline(true);
+    return f;
+}
+
+void link(host::Label &label)
+{
+    label.widget()->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+SettingsElements::SettingsElements(QWidget *surface)
+    : Picture2(surface, QColor(224, 224, 224))
+    , Label0(Picture2.widget(), QStringLiteral("关于"))
+    , Label1Category(Picture2.widget(), QStringLiteral("个性化"))
+    , Label2Category(Picture2.widget(), QStringLiteral("隐私与安全"))
+    , Line1(Picture2.widget(), QColor(0, 120, 215), 3)
+    , Tab1(surface, 3)
+    , Picture3(Tab1.page(0))
+    , 版本号(Tab1.page(0), QStringLiteral("当前版本：PelorixOS  V3.0.0"))
+    , Label2(Tab1.page(0))
+    , Label1(Tab1.page(0), SettingsWindow::credits())
+    , 壁纸说明(Tab1.page(1), QStringLiteral("左键设置桌面壁纸，右键设置锁屏壁纸。"))
+    , Picture4(Tab1.page(1))
+    , Picture5(Tab1.page(1))
+    , Bingpicture(Tab1.page(1))
+    , Label4(Tab1.page(1), QStringLiteral("启用必应美图"))
+    , UpdateLogo(Tab1.page(2))
+    , Result(Tab1.page(2))
+    , AutoupdateButton(Tab1.page(2))
+    , Label5(Tab1.page(2), QStringLiteral("自动保持软件最新"))
+    , Label3(Tab1.page(2), QStringLiteral("更新日志"))
+    , 密码设定按钮(Tab1.page(2), QStringLiteral("设定系统密码"))
+    , 关闭密码按钮(Tab1.page(2), QStringLiteral("关闭系统密码"))
+    , 密码设定(Tab1.page(2))
+    , 确认按钮(Tab1.page(2), QStringLiteral("确认设定"))
+    , 密码提示(Tab1.page(2), QStringLiteral("*请输入六位纯数字密码"))
+{
+    Picture2.setGeometry(0, 600, 12360, 1000);
+    const QFont category = host::designFont(QStringLiteral("微软雅黑"), 14.25, true);
+    const double categoryLefts[] = {2449, 5468, 8775};
+    for (int i = 0; i < 3; ++i) {
+        Label(i).setFont(category);
+        Label(i).move(categoryLefts[i], 240);
+        Label(i).setAutoSize(true);
+        Label(i).adjustSize();
+        Label(i).widget()->setCursor(Qt::PointingHandCursor);
+    }
+    Line1.setPoints(0, 720, 0, 720);
+    Tab1.setGeometry(0, 1560, 12375, 7005);
+    Tab1.setVisible(false);
+
+    Picture3.setGeometry(480, 360, 6000, 4500);
+    Picture3.setPicture(art(artwork::numeralThree()));
+    const QFont song = host::designFont(QStringLiteral("宋体"), 15.75, true);
+    版本号.setGeometry(8760, 480, 3015, 975);
+    版本号.setFont(song);
+    版本号.setWordWrap(true);
+    Label2.setGeometry(7560, 4560, 4215, 255);
+    Label2.setFont(host::designFont(QStringLiteral("宋体"), 9, true));
+    Label2.setVisible(false);
+    Label1.setGeometry(7560, 3240, 4335, 2175);
+    Label1.setFont(song);
+    Label1.setWordWrap(true);
+    Label1.setVisible(false);
+
+    壁纸说明.setGeometry(840, 840, 4455, 495);
+    壁纸说明.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
+    Picture4.setGeometry(840, 1680, 3000, 1680);
+    Picture4.setPicture(art(artwork::wallpaperThumbnail(0)));
+    Picture5.setGeometry(4920, 1680, 3000, 1680);
+    Picture5.setPicture(art(artwork::wallpaperThumbnail(1)));
+    for (host::PictureBox *thumb : {&Picture4, &Picture5})
+        thumb->widget()->setCursor(Qt::PointingHandCursor);
+    Bingpicture.setGeometry(5040, 4560, 735, 480);
+    Label4.setGeometry(6060, 4560, 1455, 330);
+    Label4.setFont(host::designFont(QStringLiteral("微软雅黑"), 12, true));
+
+    UpdateLogo.setGeometry(600, 480, 960, 960);
+    UpdateLogo.setPicture(art(artwork::updateIcon()));
+    Result.setGeometry(2280, 360, 8000, 600);
+    Result.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
+    Result.setAutoSize(true);
+    AutoupdateButton.setGeometry(1680, 1440, 735, 480);
+    Label5.setGeometry(2520, 1440, 1680, 285);
+    Label5.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
+    Label3.setGeometry(720, 1680, 720, 255);
+    Label3.setFont(underlined(9));
+    link(Label3);
+    密码设定按钮.setGeometry(960, 2880, 1455, 495);
+    密码设定按钮.setFont(underlined(10.5));
+    link(密码设定按钮);
+    关闭密码按钮.setGeometry(960, 3360, 1455, 375);
+    关闭密码按钮.setFont(underlined(10.5));
+    link(关闭密码按钮);
+    密码设定.setGeometry(840, 3720, 2415, 495);
+    密码设定.setFont(host::designFont(QStringLiteral("微软雅黑"), 12, true));
+    密码设定.edit()->setMaxLength(6);
+    密码设定.edit()->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #b8bcc8; border-radius: 3px; padding-left: 4px; }"));
+    密码设定.setVisible(false);
+    确认按钮.setGeometry(3600, 3840, 855, 375);
+    确认按钮.setFont(underlined(10.5));
+    link(确认按钮);
+    确认按钮.setVisible(false);
+    密码提示.setGeometry(840, 4320, 2535, 375);
+    密码提示.setFont(host::designFont(QStringLiteral("新宋体"), 9, true));
+    密码提示.setForeColor(QColor(110, 110, 110));
+    密码提示.setVisible(false);
+}
+
+ChromeSpec SettingsWindow::design()
+{
+    ChromeSpec s;
+    s.design = {QStringLiteral("设置界面"), 12330, 7005, host::StartPosition::CenterScreen, 0, 0, Qt::white};
+    s.titleBar = QSizeF(13425, 870);
+    s.closeLeft = 360;
+    s.minimizeLeft = 840;
+    s.dragAnyButton = true;
+    s.closeEndsWhenFilesMissing = true;
+    s.contentAboveTitleBar = true;
+    return s;
+}
+
+QString SettingsWindow::updateLog()
+{
+    return QStringLiteral("Pelorix OS V3.0.0\r\n至繁归于至简\r\n·编写计划重新启动\r\n·包含多项优化\r\n·重绘UI");
+}
+
+QString SettingsWindow::credits()
+{
+    return QStringLiteral("Pelorix OS V3.0.0\r\n一个小小的桌面世界。\r\n由 Pelorix 开发组制作，\r\n感谢每一位使用者。");
+}
+
+SettingsWindow::SettingsWindow(Shell &shell)
+    : ChromeWindow(shell, design())
+{
+    PasswordModule &password = shell.password();
+    password.newPasswordText = [this] { return c().密码设定.text(); };
+    password.clearNewPassword = [this] { c().密码设定.setText({}); };
+    password.hidePasswordControls = [this] {
+        c().密码设定.setVisible(false);
+        c().确认按钮.setVisible(false);
+        c().密码提示.setVisible(false);
+    };
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+SettingsElements &SettingsWindow::c()
+{
+    load();
+    return *m_c;
+}
+
+QString SettingsWindow::localVersion()
+{
+    return host::text::sub(c().版本号.caption(), 17);
+}
+
+void SettingsWindow::setResult(const QString &text)
+{
+    c().Result.setCaption(text);
+}
+
+void SettingsWindow::createContent(QWidget *surface)
+{
+    m_c = std::make_unique<SettingsElements>(surface);
+    SettingsElements &c = *m_c;
+    Shell &shell = this->shell();
+    for (int i = 0; i < 3; ++i) {
+        c.Label(i).onMouseDown = [this, i](int button, int, double, double) {
+            if (button == host::LeftButton)
+                selectCategory(i);
+        };
+    }
+    c.Picture4.onMouseDown = [this](int button, int, double, double) { chooseWallpaper(0, button); };
+    c.Picture5.onMouseDown = [this](int button, int, double, double) { chooseWallpaper(1, button); };
+    c.Bingpicture.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            chooseDailyPicture();
+    };
+    c.AutoupdateButton.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            toggleAutoUpdate();
+    };
+    c.Label3.onMouseDown = [&shell](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        shell.message().unload();
+        shell.message().showNotice(updateLog(), true);
+    };
+    c.Label3.onMouseMove = [&c](int, int, double, double) { c.Label3.setForeColor(QColor(0, 0, 255)); };
+    c.Picture3.onMouseDown = [&c](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        c.Label1.setVisible(true);
+        c.Label2.setVisible(true);
+    };
+    c.密码设定按钮.onMouseDown = [&c](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        c.密码设定.setVisible(true);
+        c.确认按钮.setVisible(true);
+        c.密码提示.setVisible(true);
+        c.密码设定.setFocus();
+    };
+    c.密码设定.onKeyPress = [](int &key) {
+        if (!((key >= '0' && key <= '9') || key == 8))
+            key = 0;
+    };
+    c.确认按钮.onMouseDown = [&shell, &c](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        MessageWindow &msg = shell.message();
+        msg.Systemupdate = false;
+        if (c.密码设定.text().isEmpty()) {
+            msg.e().Label3.setCaption(QStringLiteral("请输入正确的密码格式!"));
+        } else {
+            msg.Systemkey = true;
+            msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
+        }
+        msg.show();
+    };
+    c.关闭密码按钮.onMouseDown = [&shell](int button, int, double, double) {
+        if (button == host::LeftButton)
+            shell.password().RemovePassword();
+    };
+}
+
+void SettingsWindow::destroyContent()
+{
+    m_c.reset();
+}
+
+void SettingsWindow::contentLoaded()
+{
+    SettingsElements &c = *m_c;
+    Shell &shell = this->shell();
+    SystemWindow &system = shell.system();
+    selectCategory(0);
+    c.Tab1.move(0, titleBar().height() + c.Picture2.height() - 250);
+    c.Label4.move(c.Bingpicture.left() + 1000, c.Bingpicture.top() + 320);
+    c.Label5.move(c.AutoupdateButton.left() + 940, c.AutoupdateButton.top() + 320);
+    c.Label2.setCaption(QStringLiteral("当前显示器分辨率为：") + system.Screensize);
+    system.e().Updateservice.setEnabled(true);
+    c.Result.move(c.UpdateLogo.left() + 1150, c.UpdateLogo.top() + 100);
+    const Imagestore &images = shell.images();
+    if (system.Wallpaper == 0 || system.Wallpaper == 1)
+        c.Bingpicture.setPicture(images.picture(9));
+    else if (system.Wallpaper == 2)
+        c.Bingpicture.setPicture(images.picture(10));
+    if (system.AutoUpdate == 0)
+        c.AutoupdateButton.setPicture(images.picture(9));
+    else if (system.AutoUpdate == 1)
+        c.AutoupdateButton.setPicture(images.picture(10));
+}
+
+void SettingsWindow::fadeInEnded()
+{
+    m_c->Tab1.setVisible(true);
+    SystemElements &sys = shell().system().e();
+    sys.连接远程服务器.setSilent(true);
+    sys.连接远程服务器.navigate(shell().sites().developer);
+}
+
+void SettingsWindow::fadeOutEnded()
+{
+    SystemElements &sys = shell().system().e();
+    sys.Autoupdateservice.setEnabled(true);
+    sys.Wallpaperservice.setEnabled(true);
+}
+
+void SettingsWindow::selectCategory(int index)
+{
+    SettingsElements &c = *m_c;
+    host::Label &label = c.Label(index);
+    c.Line1.setPoints(label.left() - 250, 720, label.left() + label.width() + 250, 720);
+    c.Tab1.setCurrentPage(index);
+}
+
+void SettingsWindow::chooseWallpaper(int which, int button)
+{
+    Shell &shell = this->shell();
+    if (button == host::LeftButton) {
+        config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")), QString::number(which));
+        shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
+        m_c->Bingpicture.setPicture(shell.images().picture(9));
+    } else if (button == host::RightButton) {
+        config::writeLine(shell.path(QStringLiteral("配置文件/Lock.ini")), QString::number(which));
+        shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
+    }
+}
+
+void SettingsWindow::chooseDailyPicture()
+{
+    Shell &shell = this->shell();
+    m_c->Bingpicture.setPicture(shell.images().picture(10));
+    const host::Picture daily = host::Picture::fromFile(shell.desktop().PicPath);
+    // Without a readable picture yet the choice is still stored; the next
+    // successful download shows. The desktop keeps what it shows.
+    if (!daily.isNull())
+        shell.desktop().self().setPicture(daily);
+    config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")), QStringLiteral("2"));
+    if (daily.isNull())
+        shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"), true);
+}
+
+void SettingsWindow::toggleAutoUpdate()
+{
+    Shell &shell = this->shell();
+    host::PictureBox &sw = m_c->AutoupdateButton;
+    if (sw.picture().storeIndex == 9) {
+        sw.setPicture(shell.images().picture(10));
+        config::writeLine(shell.path(QStringLiteral("配置文件/Update.ini")), QStringLiteral("1"));
+    } else {
+        sw.setPicture(shell.images().picture(9));
+        config::writeLine(shell.path(QStringLiteral("配置文件/Update.ini")), QStringLiteral("0"));
+    }
+}

@@ -1,0 +1,412 @@
+// The settings window and the update check, on the manual clock with the
+// sample developer site.
+#include "apps/settings/settingswindow.h"
+#include "bars/dock.h"
+#include "core/configstore.h"
+#include "core/imagestore.h"
+#include "core/messagewindow.h"
+#include "core/passwordmodule.h"
+#include "core/systemwindow.h"
+#include "desktop/desktop.h"
+
+#include "testshell.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+using Site = SampleSites::Site;
+using Mode = SampleSites::Mode;
+
+class TestSettings final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+    // Opens the settings window on a shell that has not booted, with the
+    // service values the boot would have read.
+    static SettingsWindow &open(TestShell &t, int wallpaper = 0, int autoUpdate = 0)
+    {
+        Shell &shell = t.shell();
+        shell.system().load();
+        shell.system().Wallpaper = wallpaper;
+        shell.system().AutoUpdate = autoUpdate;
+        shell.desktop().show();
+        SettingsWindow &s = shell.settings();
+        s.show();
+        t.advance(17 * kFrame);
+        return s;
+    }
+    static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
+    static void settle(TestShell &t)
+    {
+        for (int i = 0; i < 60 && (t.shell().message().e().动态调整.enabled() || t.shell().message().e().过渡动画.enabled()); ++i)
+            t.advance(kFrame);
+    }
+    // Runs the update poll until it has checked.
+    static bool checked(TestShell &t)
+    {
+        return t.stepUntil([&] { return !t.shell().system().e().Updateservice.enabled(); }, 15000);
+    }
+
+private Q_SLOTS:
+    void opensOnAboutFromTheDock()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        SettingsWindow &s = shell.settings();
+        QVERIFY(s.isVisible());
+        QVERIFY(!s.c().Tab1.isVisible());
+        t.advance(17 * kFrame);
+        SettingsElements &c = s.c();
+        QVERIFY(c.Tab1.isVisible());
+        QCOMPARE(c.Tab1.currentPage(), 0);
+        QCOMPARE(c.Tab1.top(), 870 + 1000 - 250.0);
+        QCOMPARE(c.Line1.x1(), c.Label0.left() - 250);
+        QCOMPARE(c.Line1.x2(), c.Label0.left() + c.Label0.width() + 250);
+        QCOMPARE(c.Label2.caption(), QStringLiteral("当前显示器分辨率为：1920*1080"));
+        QVERIFY(!c.Label1.isVisible());
+        QVERIFY(!c.Label2.isVisible());
+        t.click(c.Picture3, Qt::RightButton, {3000, 2000});
+        QVERIFY(!c.Label1.isVisible());
+        t.click(c.Picture3, Qt::LeftButton, {3000, 2000});
+        QVERIFY(c.Label1.isVisible());
+        QVERIFY(c.Label2.isVisible());
+        QCOMPARE(s.localVersion(), QStringLiteral("V3.0.0"));
+    }
+
+    void categoriesMoveTheUnderline_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("关于") << 0;
+        QTest::newRow("个性化") << 1;
+        QTest::newRow("隐私与安全") << 2;
+    }
+    void categoriesMoveTheUnderline()
+    {
+        QFETCH(int, index);
+        TestShell t({false, true});
+        t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(index == 0 ? 2 : 0);
+        host::Label &label = c.Label(index);
+        t.click(label, Qt::RightButton, {200, 150});
+        QVERIFY(c.Tab1.currentPage() != index);
+        t.click(label, Qt::LeftButton, {200, 150});
+        QCOMPARE(c.Tab1.currentPage(), index);
+        QCOMPARE(c.Line1.x1(), label.left() - 250);
+        QCOMPARE(c.Line1.x2(), label.left() + label.width() + 250);
+        QVERIFY(c.Tab1.page(index)->isVisible());
+    }
+
+    void wallpaperThumbnails()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t, 2);
+        SettingsElements &c = s.c();
+        QCOMPARE(c.Bingpicture.picture().storeIndex, 10);
+        t.click(c.Label(1), Qt::LeftButton, {200, 150});
+        t.click(c.Picture5, Qt::LeftButton, {1500, 800});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("1\r\n"));
+        QCOMPARE(shell.desktop().self().picture().storeIndex, 8);
+        QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
+        t.click(c.Picture4, Qt::LeftButton, {1500, 800});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("0\r\n"));
+        QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+
+        t.click(c.Picture5, Qt::RightButton, {1500, 800});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
+        QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+        QCOMPARE(message(t), QStringLiteral("锁屏壁纸设置成功！"));
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QVERIFY(shell.message().e().关闭.isVisible());
+        t.click(c.Picture4, Qt::RightButton, {1500, 800});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("0\r\n"));
+    }
+
+    void dailyPictureSwitch_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::newRow("downloaded picture") << SampleSites::dailyPictureJpeg(QDate(2026, 12, 12));
+        QTest::newRow("no picture yet") << QByteArray();
+        QTest::newRow("corrupt picture") << QByteArray("\xff\xd8 not really a jpeg");
+    }
+    void dailyPictureSwitch()
+    {
+        QFETCH(QByteArray, picture);
+        TestShell t({false, true});
+        if (!picture.isEmpty())
+            t.writeFile(QStringLiteral("壁纸/必应美图.jpg"), picture);
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t, 0);
+        shell.desktop().self().setPicture(shell.images().picture(7));
+        SettingsElements &c = s.c();
+        QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
+        c.Tab1.setCurrentPage(1);
+        t.click(c.Bingpicture, Qt::RightButton, {300, 200});
+        QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
+        t.click(c.Bingpicture, Qt::LeftButton, {300, 200});
+        QCOMPARE(c.Bingpicture.picture().storeIndex, 10);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("2\r\n"));
+        const bool good = picture.size() > 1000;
+        if (good) {
+            QCOMPARE(shell.desktop().self().picture().file, shell.desktop().PicPath);
+            QVERIFY(!shell.message().isLoaded());
+        } else {
+            QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+            QCOMPARE(message(t), QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"));
+            QVERIFY(!shell.message().e().确认按钮.isVisible());
+        }
+    }
+
+    void autoUpdateSwitch()
+    {
+        TestShell t({false, true});
+        t.build();
+        SettingsWindow &s = open(t, 0, 0);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(2);
+        QCOMPARE(c.AutoupdateButton.picture().storeIndex, 9);
+        t.click(c.AutoupdateButton, Qt::RightButton, {300, 200});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n")); // shipped value untouched
+        t.click(c.AutoupdateButton, Qt::LeftButton, {300, 200});
+        QCOMPARE(c.AutoupdateButton.picture().storeIndex, 10);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n"));
+        t.click(c.AutoupdateButton, Qt::LeftButton, {300, 200});
+        QCOMPARE(c.AutoupdateButton.picture().storeIndex, 9);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("0\r\n"));
+    }
+
+    void switchesFollowTheServiceValues_data()
+    {
+        QTest::addColumn<int>("wallpaper");
+        QTest::addColumn<int>("autoUpdate");
+        QTest::addColumn<int>("daily");
+        QTest::addColumn<int>("update");
+        QTest::newRow("built-in, off") << 0 << 0 << 9 << 9;
+        QTest::newRow("daily, on") << 2 << 1 << 10 << 10;
+        QTest::newRow("other values show no picture") << 7 << -1 << 0 << 0;
+    }
+    void switchesFollowTheServiceValues()
+    {
+        QFETCH(int, wallpaper);
+        QFETCH(int, autoUpdate);
+        QFETCH(int, daily);
+        QFETCH(int, update);
+        TestShell t({false, true});
+        t.build();
+        SettingsWindow &s = open(t, wallpaper, autoUpdate);
+        QCOMPARE(s.c().Bingpicture.picture().storeIndex, daily);
+        QCOMPARE(s.c().AutoupdateButton.picture().storeIndex, update);
+        if (update == 0) {
+            // No picture yet counts as on: a click turns it off.
+            s.c().Tab1.setCurrentPage(2);
+            t.click(s.c().AutoupdateButton, Qt::LeftButton, {300, 200});
+            QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("0\r\n"));
+        }
+    }
+
+    void updateLogLink()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(2);
+        t.moveTo(c.Label3, {200, 100}, Qt::NoButton);
+        QCOMPARE(c.Label3.foreColor(), QColor(0, 0, 255));
+        t.moveTo(c.UpdateLogo, {200, 100}, Qt::NoButton);
+        QCOMPARE(c.Label3.foreColor(), QColor(0, 0, 255));
+        t.click(c.Label3, Qt::LeftButton, {200, 100});
+        QCOMPARE(message(t), SettingsWindow::updateLog());
+        QCOMPARE(message(t).split(QStringLiteral("\r\n")).size(), 5);
+        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
+        QVERIFY(shell.message().e().关闭.isVisible());
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        settle(t);
+        QVERIFY(shell.message().height() > 3015); // five lines make it taller
+    }
+
+    void passwordIsSetAndLocksTheNextStart()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        SettingsWindow &s = shell.settings();
+        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        t.advance(17 * kFrame);
+        SettingsElements &c = s.c();
+        t.click(c.Label(2), Qt::LeftButton, {200, 150});
+        QVERIFY(!c.密码设定.isVisible());
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QVERIFY(c.密码设定.isVisible() && c.确认按钮.isVisible() && c.密码提示.isVisible());
+
+        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        QCOMPARE(message(t), QStringLiteral("请输入正确的密码格式!"));
+        QVERIFY(!shell.message().Systemkey);
+        shell.message().unload();
+
+        t.click(c.密码设定, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("4a5 6\r7890"));
+        QCOMPARE(c.密码设定.text(), QStringLiteral("456789"));
+        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        QCOMPARE(message(t), QStringLiteral("是否确认设定?"));
+        QVERIFY(shell.message().Systemkey);
+        settle(t);
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(message(t), QStringLiteral("密码设置成功!"));
+        QVERIFY(c.密码设定.text().isEmpty());
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x55\xf8\x06\x00", 4));
+        const auto perms = QFile::permissions(t.path(QStringLiteral("配置文件/key.ini")));
+        QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+        // Nothing changes for this run.
+        QCOMPARE(shell.password().KeyLock, 0);
+        QVERIFY(!t.screen().hasEnded());
+
+        Shell &again = t.restart();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        QVERIFY(again.desktop().e().密码.isVisible());
+        QCOMPARE(again.password().SavedKey, 456789);
+    }
+
+    void passwordPromptSecondConfirmEnds()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(2);
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("123"));
+        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        settle(t);
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(message(t), QStringLiteral("密码设置过短,请重试!"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00", 4));
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.screen().hasEnded());
+    }
+
+    void removePassword()
+    {
+        TestShell t({false, true});
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x15\xf8\x06\x00tail", 8));
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(2);
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        t.click(c.关闭密码按钮, Qt::RightButton, {300, 150});
+        QVERIFY(!shell.message().isLoaded());
+        t.click(c.关闭密码按钮, Qt::LeftButton, {300, 150});
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00tail", 8));
+        QCOMPARE(message(t), QStringLiteral("密码已关闭!"));
+        QVERIFY(!c.密码设定.isVisible() && !c.确认按钮.isVisible() && !c.密码提示.isVisible());
+    }
+
+    void closingRestartsTheServices()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t);
+        SystemElements &sys = shell.system().e();
+        sys.Wallpaperservice.setEnabled(false);
+        sys.Autoupdateservice.setEnabled(false);
+        t.click(s.closeButton());
+        t.advance(16 * kFrame);
+        QVERIFY(s.isLoaded());
+        t.advance(kFrame);
+        QVERIFY(!s.isLoaded());
+        QVERIFY(sys.Wallpaperservice.enabled());
+        QVERIFY(sys.Autoupdateservice.enabled());
+        t.advance(kFrame);
+        QCOMPARE(shell.system().AutoUpdate, 1); // reread from Update.ini
+    }
+
+    void updateCheck_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<int>("autoUpdate");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("prompt");
+        const QString newer = QStringLiteral("检测到新的软件版本，请前往应用商店更新至最新版本\r\n新的软件版本号为:V3.1.0");
+        QTest::newRow("already newest") << "V3.0.0" << true << 1 << "已经是最新版本了！" << false;
+        QTest::newRow("new version, automatic updating on") << "V3.1.0" << true << 1 << newer << true;
+        QTest::newRow("new version, automatic updating off") << "V3.1.0" << true << 0 << newer << false;
+        QTest::newRow("unreachable") << "V3.0.0" << false << 1 << "网络连接异常，请检查您的网络后再试。" << false;
+    }
+    void updateCheck()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, reachable);
+        QFETCH(int, autoUpdate);
+        QFETCH(QString, result);
+        QFETCH(bool, prompt);
+        TestShell t;
+        t.sites().setDeveloperVersion(version);
+        if (!reachable)
+            t.sites().setMode(Site::Developer, Mode::Unreachable);
+        Shell &shell = t.build();
+        SettingsWindow &s = open(t, 0, autoUpdate);
+        QVERIFY(checked(t));
+        QCOMPARE(s.c().Result.caption(), result);
+        QCOMPARE(shell.message().isVisible(), prompt);
+        const QByteArray saved = t.readFile(QStringLiteral("配置文件/Serverinformation.ini"));
+        QVERIFY(saved.endsWith("\r\n"));
+        QVERIFY(saved.contains(reachable ? version.toUtf8() : QStringLiteral("无法访问此页面").toUtf8()));
+        if (prompt) {
+            QCOMPARE(message(t), QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
+            QVERIFY(shell.message().Systemupdate);
+            settle(t);
+            t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+            QVERIFY(shell.appStore().isVisible());
+            QVERIFY(!shell.message().isLoaded());
+            QVERIFY(!t.screen().hasEnded());
+        }
+    }
+
+    void connectingWhileThePageLoads()
+    {
+        TestShell t;
+        t.sites().setMode(Site::Developer, Mode::Slow);
+        t.build();
+        SettingsWindow &s = open(t);
+        for (int i = 0; i < 50; ++i) {
+            t.advance(kFrame);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(s.c().Result.caption(), QStringLiteral("正在连接至远程服务器..."));
+        QVERIFY(t.shell().system().e().Updateservice.enabled());
+    }
+
+    void unansweredPromptFlagOutlivesTheDialog()
+    {
+        TestShell t;
+        t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp(); // automatic updating is on in the shipped Update.ini
+        QVERIFY(checked(t));
+        QVERIFY(shell.message().isVisible());
+        QVERIFY(shell.message().Systemupdate);
+        // The user leaves the prompt and later asks to leave the system.
+        t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
+        t.key(Qt::Key_Escape);
+        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
+        settle(t);
+        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(!t.screen().hasEnded());
+        QVERIFY(shell.appStore().isVisible());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
