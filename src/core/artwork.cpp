@@ -126,18 +126,19 @@ QImage playTriangle()
 
 QImage switchPicture(bool on)
 {
+    // The switch boxes show the top-left 49 x 32 pixels of the picture.
     QImage img = blank(64, 64);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(6, 20, 52, 24);
+    const QRectF track(3, 6, 42, 20);
     p.setPen(Qt::NoPen);
-    p.setBrush(on ? QColor(52, 199, 89) : QColor(200, 200, 204));
-    p.drawRoundedRect(track, 12, 12);
-    p.setBrush(QColor(0, 0, 0, 40));
-    const double knobX = on ? 36 : 8;
-    p.drawEllipse(QRectF(knobX, 23, 20, 20));
+    p.setBrush(on ? QColor(52, 199, 89) : QColor(205, 206, 212));
+    p.drawRoundedRect(track, 10, 10);
+    const double knobX = on ? 27 : 5;
+    p.setBrush(QColor(0, 0, 0, 45));
+    p.drawEllipse(QRectF(knobX, 8.8, 16, 16));
     p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(knobX, 22, 20, 20));
+    p.drawEllipse(QRectF(knobX, 8, 16, 16));
     return img;
 }
 

@@ -134,6 +134,44 @@ void loginPanel()
     save(t, QStringLiteral("14-login-panel"));
 }
 
+void settingsScreens(const QString &version, bool pages)
+{
+    TestShell t;
+    t.sites().setDeveloperVersion(version);
+    Shell &shell = t.build();
+    t.bootToDesktop();
+    // Automatic updating on: a new version is announced at the roll-up.
+    t.rollUp();
+    t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); });
+    if (!pages) {
+        openMessage(t, shell.message());
+        save(t, QStringLiteral("21-update-prompt"));
+        shell.message().unload();
+    }
+    SettingsWindow &s = shell.settings();
+    s.show();
+    t.advance(17 * kFrame);
+    t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); });
+    SettingsElements &c = s.c();
+    if (pages) {
+        t.click(c.Picture3, Qt::LeftButton, {3000, 2000});
+        save(t, QStringLiteral("15-settings-about"));
+        t.click(c.Label(1), Qt::LeftButton, {200, 150});
+        save(t, QStringLiteral("16-settings-personalisation"));
+        t.click(c.Label(2), Qt::LeftButton, {200, 150});
+        save(t, QStringLiteral("17-settings-privacy-newest"));
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("1234"));
+        save(t, QStringLiteral("18-settings-password"));
+        t.click(c.Label3, Qt::LeftButton, {200, 100});
+        openMessage(t, shell.message());
+        save(t, QStringLiteral("19-settings-update-log"));
+    } else {
+        t.click(c.Label(2), Qt::LeftButton, {200, 150});
+        save(t, QStringLiteral("20-settings-new-version"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -150,5 +188,7 @@ int main(int argc, char *argv[])
     missingFiles();
     desktopScreens();
     loginPanel();
+    settingsScreens(QStringLiteral("V3.0.0"), true);
+    settingsScreens(QStringLiteral("V3.1.0"), false);
     return g_written > 0 ? 0 : 1;
 }

@@ -153,7 +153,7 @@ QString SettingsWindow::updateLog()
 
 QString SettingsWindow::credits()
 {
-    return QStringLiteral("Pelorix OS V3.0.0\r\n一个小小的桌面世界。\r\n由 Pelorix 开发组制作，\r\n感谢每一位使用者。");
+    return QStringLiteral("Pelorix OS V3.0.0\r\nPelorix 开发组 制作");
 }
 
 SettingsWindow::SettingsWindow(Shell &shell)
