@@ -1,7 +1,7 @@
 #include "dock.h"
 
 #include "apps/settings/settingswindow.h"
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "core/chrome.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
@@ -10,6 +10,10 @@
 #include "host/screen.h"
 
 #include <limits>
+
+namespace {
+const char *const kIcons[] = {"dock-video.png", "dock-browser.png", "dock-settings.png", "dock-files.png"};
+}
 
 DockElements::DockElements(QWidget *surface, Shell &)
     : 视频播放器按钮(surface)
@@ -20,7 +24,7 @@ DockElements::DockElements(QWidget *surface, Shell &)
     host::Image *buttons[] = {&视频播放器按钮, &浏览器按钮, &系统设置按钮, &系统文件按钮};
     for (int i = 0; i < 4; ++i) {
         buttons[i]->setGeometry(480 + i * 1920, 120, 960, 960);
-        buttons[i]->setPicture({QPixmap::fromImage(artwork::dockIcon(i)), 0, {}});
+        buttons[i]->setPicture(assets::picture(QString::fromLatin1(kIcons[i])));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "menubar.h"
 
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
 #include "statusbar.h"
@@ -22,9 +22,9 @@ MenuBarElements::MenuBarElements(QWidget *surface, Shell &shell)
     , Timer1(shell.clock(), kSlideInterval, false)
 {
     Lockscreen.setGeometry(120, 1920, 480, 480);
-    Lockscreen.setPicture({QPixmap::fromImage(artwork::padlock()), 0, {}});
+    Lockscreen.setPicture(assets::picture(QStringLiteral("padlock.png")));
     Shutdown.setGeometry(120, 1200, 480, 480);
-    Shutdown.setPicture({QPixmap::fromImage(artwork::powerSymbol()), 0, {}});
+    Shutdown.setPicture(assets::picture(QStringLiteral("power.png")));
     Shutdown.widget()->setToolTip(QStringLiteral("退出系统"));
 }
 

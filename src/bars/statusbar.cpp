@@ -1,6 +1,6 @@
 #include "statusbar.h"
 
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "dock.h"
 #include "menubar.h"
 #include "core/passwordmodule.h"
@@ -30,7 +30,7 @@ StatusBarElements::StatusBarElements(QWidget *surface, Shell &shell)
     , 时间(surface)
 {
     Menu.setGeometry(18840, 0, 480, 480);
-    Menu.setPicture({QPixmap::fromImage(artwork::menuGlyph()), 0, {}});
+    Menu.setPicture(assets::picture(QStringLiteral("menu-glyph.png")));
     Menu.setVisible(false);
     日期.setGeometry(2640, 0, 1575, 375);
     日期.setForeColor(Qt::white);

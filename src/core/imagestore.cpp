@@ -1,19 +1,15 @@
 #include "imagestore.h"
 
-#include "artwork.h"
+#include "assets.h"
 
 Imagestore::Imagestore()
 {
-    m_pixmaps[0] = QPixmap::fromImage(artwork::closeButton(false));
-    m_pixmaps[1] = QPixmap::fromImage(artwork::closeButton(true));
-    m_pixmaps[2] = QPixmap::fromImage(artwork::minimizeButton(false));
-    m_pixmaps[3] = QPixmap::fromImage(artwork::minimizeButton(true));
-    m_pixmaps[4] = QPixmap::fromImage(artwork::thinCross(QColor(60, 60, 60)));
-    m_pixmaps[5] = QPixmap::fromImage(artwork::thinCross(QColor(232, 60, 50)));
-    m_pixmaps[6] = QPixmap::fromImage(artwork::wallpaper(0));
-    m_pixmaps[7] = QPixmap::fromImage(artwork::wallpaper(1));
-    m_pixmaps[8] = QPixmap::fromImage(artwork::switchPicture(false));
-    m_pixmaps[9] = QPixmap::fromImage(artwork::switchPicture(true));
+    static const char *const kNames[kCount] = {
+        "close-button.png",  "close-button-hover.png", "minimize-button.png", "minimize-button-hover.png",
+        "message-close.png", "message-close-hover.png", "wallpaper-0.jpg",    "wallpaper-1.jpg",
+        "switch-off.png",    "switch-on.png"};
+    for (int i = 0; i < kCount; ++i)
+        m_pixmaps[size_t(i)] = assets::pixmap(QString::fromLatin1(kNames[i]));
 }
 
 host::Picture Imagestore::picture(int position) const

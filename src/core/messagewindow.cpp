@@ -1,6 +1,6 @@
 #include "messagewindow.h"
 
-#include "artwork.h"
+#include "assets.h"
 #include "chrome.h"
 #include "imagestore.h"
 #include "passwordmodule.h"
@@ -15,10 +15,6 @@ namespace {
 constexpr auto kTransitionInterval = 1ms;
 constexpr auto kAdjustInterval = 10ms;
 
-host::Picture art(const QImage &image)
-{
-    return {QPixmap::fromImage(image), 0, {}};
-}
 } // namespace
 
 MessageElements::MessageElements(QWidget *surface, host::Clock &clock)
@@ -33,7 +29,7 @@ MessageElements::MessageElements(QWidget *surface, host::Clock &clock)
 {
     Picture1.setGeometry(0, 0, 4575, 495);
     关闭.setGeometry(120, 0, 480, 480);
-    关闭.setPicture(art(artwork::thinCross(QColor(60, 60, 60))));
+    关闭.setPicture(assets::picture(QStringLiteral("message-close.png")));
     关闭.setVisible(false);
     Label3.setGeometry(360, 600, 3705, MessageWindow::kDesignLabelHeight);
     Label3.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
@@ -41,11 +37,11 @@ MessageElements::MessageElements(QWidget *surface, host::Clock &clock)
     Label3.setWordWrap(true);
     Label3.setAutoSize(true);
     确认按钮.setGeometry(600, 2040, 960, 960);
-    确认按钮.setPicture(art(artwork::confirmRing()));
+    确认按钮.setPicture(assets::picture(QStringLiteral("confirm-ring.png")));
     取消按钮.setGeometry(2880, 2040, 960, 960);
-    取消按钮.setPicture(art(artwork::cancelSign()));
+    取消按钮.setPicture(assets::picture(QStringLiteral("cancel-sign.png")));
     Image2.setGeometry(2040, 2280, 390, 390);
-    Image2.setPicture(art(artwork::playTriangle()));
+    Image2.setPicture(assets::picture(QStringLiteral("play-triangle.png")));
     Image2.setVisible(false);
 }
 

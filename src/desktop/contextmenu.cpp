@@ -1,6 +1,6 @@
 #include "contextmenu.h"
 
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
 #include "core/systemcommands.h"
@@ -23,7 +23,7 @@ ContextMenu::ContextMenu(Shell &shell)
 
 void ContextMenu::wire(ContextMenuElements &e)
 {
-    self().setPicture({QPixmap::fromImage(artwork::contextMenuBackground()), 0, {}});
+    self().setPicture(assets::picture(QStringLiteral("context-menu.jpg")));
     e.Label1.onClick = [this] {
         context().message().showNotice(wallpaperInformation(), true);
         hide();

@@ -1,6 +1,6 @@
 #include "desktop.h"
 
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
@@ -15,10 +15,6 @@
 #include <QLineEdit>
 
 namespace {
-host::Picture art(const QImage &image)
-{
-    return {QPixmap::fromImage(image), 0, {}};
-}
 } // namespace
 
 DesktopElements::DesktopElements(QWidget *surface, Shell &)
@@ -29,11 +25,11 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
     , 登陆键(surface)
 {
     Bilibili.setGeometry(1320, 2760, 1080, 1080);
-    Bilibili.setPicture(art(artwork::desktopIcon(0)));
+    Bilibili.setPicture(assets::picture(QStringLiteral("icon-anime.png")));
     OSstore.setGeometry(1320, 4800, 1080, 1080);
-    OSstore.setPicture(art(artwork::desktopIcon(1)));
+    OSstore.setPicture(assets::picture(QStringLiteral("icon-store.png")));
     Weather.setGeometry(1320, 6720, 1080, 1080);
-    Weather.setPicture(art(artwork::desktopIcon(2)));
+    Weather.setPicture(assets::picture(QStringLiteral("icon-weather.png")));
     for (host::PictureBox *icon : {&Bilibili, &OSstore, &Weather})
         icon->setVisible(false);
     密码.setGeometry(12840, 9720, 2655, 495);
@@ -44,7 +40,7 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
                                             " border-radius: 4px; padding-left: 6px; }"));
     密码.setVisible(false);
     登陆键.setGeometry(15960, 9720, 480, 480);
-    登陆键.setPicture(art(artwork::loginKey()));
+    登陆键.setPicture(assets::picture(QStringLiteral("login-key.png")));
     登陆键.setVisible(false);
 }
 

@@ -1,6 +1,6 @@
 #include "settingswindow.h"
 
-#include "core/artwork.h"
+#include "core/assets.h"
 #include "core/configstore.h"
 #include "core/imagestore.h"
 #include "core/messagewindow.h"
@@ -15,10 +15,6 @@
 
 namespace {
 
-host::Picture art(const QImage &image)
-{
-    return {QPixmap::fromImage(image), 0, {}};
-}
 
 QFont underlined(double points)
 {
@@ -76,7 +72,7 @@ SettingsElements::SettingsElements(QWidget *surface)
     Tab1.setVisible(false);
 
     Picture3.setGeometry(480, 360, 6000, 4500);
-    Picture3.setPicture(art(artwork::numeralThree()));
+    Picture3.setPicture(assets::picture(QStringLiteral("numeral-three.png")));
     const QFont song = host::designFont(QStringLiteral("宋体"), 15.75, true);
     版本号.setGeometry(8760, 480, 3015, 975);
     版本号.setFont(song);
@@ -92,9 +88,9 @@ SettingsElements::SettingsElements(QWidget *surface)
     壁纸说明.setGeometry(840, 840, 4455, 495);
     壁纸说明.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
     Picture4.setGeometry(840, 1680, 3000, 1680);
-    Picture4.setPicture(art(artwork::wallpaperThumbnail(0)));
+    Picture4.setPicture(assets::picture(QStringLiteral("thumbnail-0.png")));
     Picture5.setGeometry(4920, 1680, 3000, 1680);
-    Picture5.setPicture(art(artwork::wallpaperThumbnail(1)));
+    Picture5.setPicture(assets::picture(QStringLiteral("thumbnail-1.png")));
     for (host::PictureBox *thumb : {&Picture4, &Picture5})
         thumb->widget()->setCursor(Qt::PointingHandCursor);
     Bingpicture.setGeometry(5040, 4560, 735, 480);
@@ -102,7 +98,7 @@ SettingsElements::SettingsElements(QWidget *surface)
     Label4.setFont(host::designFont(QStringLiteral("微软雅黑"), 12, true));
 
     UpdateLogo.setGeometry(600, 480, 960, 960);
-    UpdateLogo.setPicture(art(artwork::updateIcon()));
+    UpdateLogo.setPicture(assets::picture(QStringLiteral("update-icon.png")));
     Result.setGeometry(2280, 360, 8000, 600);
     Result.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
     Result.setAutoSize(true);

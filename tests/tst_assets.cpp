@@ -1,0 +1,95 @@
+// Every picture the windows carry: present, decodable and at its size.
+#include "core/assets.h"
+#include "core/imagestore.h"
+
+#include <QDirIterator>
+#include <QImageReader>
+#include <QTest>
+
+namespace {
+
+struct Row
+{
+    const char *name;
+    QSize size;
+};
+
+const QList<Row> &table()
+{
+    const QSize button(32, 32);
+    const QSize large(64, 64);
+    static const QList<Row> rows = {
+        {"close-button.png", button},       {"close-button-hover.png", button},
+        {"minimize-button.png", button},    {"minimize-button-hover.png", button},
+        {"message-close.png", button},      {"message-close-hover.png", button},
+        {"confirm-ring.png", large},        {"cancel-sign.png", large},
+        {"play-triangle.png", {26, 26}},    {"switch-off.png", large},
+        {"switch-on.png", large},           {"wallpaper-0.jpg", {1920, 1080}},
+        {"wallpaper-1.jpg", {1920, 1080}},  {"menu-glyph.png", button},
+        {"icon-anime.png", {72, 72}},       {"icon-store.png", {72, 72}},
+        {"icon-weather.png", {72, 72}},     {"login-key.png", button},
+        {"padlock.png", button},            {"power.png", button},
+        {"dock-video.png", large},          {"dock-browser.png", large},
+        {"dock-settings.png", large},       {"dock-files.png", large},
+        {"context-menu.jpg", {668, 376}},   {"numeral-three.png", {400, 300}},
+        {"thumbnail-0.png", {200, 112}},    {"thumbnail-1.png", {200, 112}},
+        {"update-icon.png", large},
+    };
+    return rows;
+}
+
+} // namespace
+
+class TestAssets final : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void picture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        for (const Row &row : table())
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.size;
+    }
+    void picture()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QImageReader reader(QStringLiteral(":/assets/") + name);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.size(), size);
+        QCOMPARE(assets::pixmap(name).size(), size);
+    }
+
+    void everyCompiledPictureHasARow()
+    {
+        QStringList listed;
+        for (const Row &row : table())
+            listed << QString::fromLatin1(row.name);
+        QDirIterator it(QStringLiteral(":/assets"));
+        QStringList compiled;
+        while (it.hasNext())
+            compiled << it.next().mid(int(qstrlen(":/assets/")));
+        compiled.sort();
+        listed.sort();
+        QCOMPARE(compiled, listed);
+    }
+
+    void imageStorePositions()
+    {
+        Imagestore store;
+        const QSize sizes[] = {{32, 32}, {32, 32}, {32, 32}, {32, 32}, {32, 32},
+                               {32, 32}, {1920, 1080}, {1920, 1080}, {64, 64}, {64, 64}};
+        for (int i = 1; i <= Imagestore::kCount; ++i) {
+            QCOMPARE(store.size(i), sizes[i - 1]);
+            QCOMPARE(store.picture(i).storeIndex, i);
+        }
+        QVERIFY(store.picture(0).isNull());
+        QVERIFY(store.picture(11).isNull());
+        QVERIFY(assets::pixmap(QStringLiteral("no-such.png")).isNull());
+    }
+};
+
+QTEST_MAIN(TestAssets)
+#include "tst_assets.moc"

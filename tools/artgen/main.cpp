@@ -1,0 +1,65 @@
+// Draws every picture the windows carry and writes them to a folder, from
+// which the build compiles them in with the Qt resource system:
+//   pelorix-artgen OUTDIR
+// The drawing is deterministic, so the same sources give the same pictures.
+#include "artwork.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <functional>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
+    QDir().mkpath(out);
+    struct Asset
+    {
+        const char *name;
+        std::function<QImage()> draw;
+    };
+    using namespace artwork;
+    const Asset assets[] = {
+        {"close-button.png", [] { return closeButton(false); }},
+        {"close-button-hover.png", [] { return closeButton(true); }},
+        {"minimize-button.png", [] { return minimizeButton(false); }},
+        {"minimize-button-hover.png", [] { return minimizeButton(true); }},
+        {"message-close.png", [] { return thinCross(QColor(60, 60, 60)); }},
+        {"message-close-hover.png", [] { return thinCross(QColor(232, 60, 50)); }},
+        {"confirm-ring.png", [] { return confirmRing(); }},
+        {"cancel-sign.png", [] { return cancelSign(); }},
+        {"play-triangle.png", [] { return playTriangle(); }},
+        {"switch-off.png", [] { return switchPicture(false); }},
+        {"switch-on.png", [] { return switchPicture(true); }},
+        {"wallpaper-0.jpg", [] { return wallpaper(0); }},
+        {"wallpaper-1.jpg", [] { return wallpaper(1); }},
+        {"menu-glyph.png", [] { return menuGlyph(); }},
+        {"icon-anime.png", [] { return desktopIcon(0); }},
+        {"icon-store.png", [] { return desktopIcon(1); }},
+        {"icon-weather.png", [] { return desktopIcon(2); }},
+        {"login-key.png", [] { return loginKey(); }},
+        {"padlock.png", [] { return padlock(); }},
+        {"power.png", [] { return powerSymbol(); }},
+        {"dock-video.png", [] { return dockIcon(0); }},
+        {"dock-browser.png", [] { return dockIcon(1); }},
+        {"dock-settings.png", [] { return dockIcon(2); }},
+        {"dock-files.png", [] { return dockIcon(3); }},
+        {"context-menu.jpg", [] { return contextMenuBackground(); }},
+        {"numeral-three.png", [] { return numeralThree(); }},
+        {"thumbnail-0.png", [] { return wallpaperThumbnail(0); }},
+        {"thumbnail-1.png", [] { return wallpaperThumbnail(1); }},
+        {"update-icon.png", [] { return updateIcon(); }},
+    };
+    for (const Asset &a : assets) {
+        const QString name = QString::fromLatin1(a.name);
+        const QString path = QDir(out).filePath(name);
+        const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+        if (!a.draw().save(path, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
+            QTextStream(stderr) << "cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
