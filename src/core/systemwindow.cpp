@@ -66,6 +66,39 @@ void SystemWindow::loaded()
     ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
     ScreenHeight = host::toInt32(screen.heightTwips() / screen.twipsPerPixelY());
     Screensize = QString::number(ScreenWidth) + QLatin1Char('*') + QString::number(ScreenHeight);
+    watchSettings();
+}
+
+void SystemWindow::watchSettings()
+{
+    // The wallpaper services poll their files on every tick; while a file is
+    // unchanged the tick has nothing to do, so the clock may sleep through
+    // it and a change of the file wakes it.
+    Shell &shell = context();
+    const QString wallpaperFile = shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini"));
+    const QString lockFile = shell.path(QStringLiteral("配置文件/Lock.ini"));
+    e().Wallpaperservice.setIdleWhen([this, wallpaperFile] {
+        return (Wallpaper == 0 || Wallpaper == 1) && m_wallpaperStamp.size >= 0 && stampOf(wallpaperFile) == m_wallpaperStamp;
+    });
+    e().Lockpaperservice.setIdleWhen([this, lockFile] {
+        return Lockpaper != 0 && Lockpaper != 1 && m_lockStamp.size >= 0 && stampOf(lockFile) == m_lockStamp;
+    });
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    const QString folder = shell.path(QStringLiteral("配置文件"));
+    const auto rewatch = [this, folder, wallpaperFile, lockFile] {
+        m_watcher->addPath(folder);
+        for (const QString &f : {wallpaperFile, lockFile}) {
+            if (QFileInfo::exists(f))
+                m_watcher->addPath(f);
+        }
+    };
+    rewatch();
+    const auto changed = [this, rewatch](const QString &) {
+        rewatch();
+        context().clock().wake();
+    };
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(), changed);
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(), changed);
 }
 
 void SystemWindow::fileTick()
@@ -109,7 +142,9 @@ void SystemWindow::iconTick()
 void SystemWindow::lockpaperTick()
 {
     Shell &shell = context();
-    Lockpaper = config::readLeadingNumber(shell.path(QStringLiteral("配置文件/Lock.ini"))).value_or(kUnreadable);
+    const QString file = shell.path(QStringLiteral("配置文件/Lock.ini"));
+    m_lockStamp = stampOf(file);
+    Lockpaper = config::readLeadingNumber(file).value_or(kUnreadable);
     if (Lockpaper == 0 || Lockpaper == 1) {
         shell.statusBar().self().setPicture(shell.images().picture(Lockpaper == 0 ? 7 : 8));
         e().Lockpaperservice.setEnabled(false);

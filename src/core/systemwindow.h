@@ -5,6 +5,9 @@
 #include "host/pagereader.h"
 
 #include <QDateTime>
+#include <QFileSystemWatcher>
+
+#include <memory>
 
 class Shell;
 
@@ -67,5 +70,8 @@ private:
         bool operator==(const Stamp &) const = default;
     };
     Stamp m_wallpaperStamp;
+    Stamp m_lockStamp;
     Stamp stampOf(const QString &path) const;
+    void watchSettings();
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
 };

@@ -27,10 +27,12 @@ void Clock::detach(Timer *timer)
     timerChanged();
 }
 
-qint64 Clock::nextDue() const
+qint64 Clock::nextDue(bool skipIdle) const
 {
     qint64 best = -1;
     for (const Timer *t : m_timers) {
+        if (skipIdle && t->m_enabled && t->m_idle && t->m_idle())
+            continue;
         if (t->m_enabled && (best < 0 || t->m_due < best))
             best = t->m_due;
     }

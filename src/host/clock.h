@@ -27,13 +27,17 @@ public:
     virtual qint64 now() const = 0;
 
     int enabledTimerCount() const;
+    // Something a sleeping timer waits for has changed (a watched file):
+    // work out the next wake-up again.
+    void wake() { timerChanged(); }
 
 protected:
     // Runs every tick due at or before upTo. With advanceTime the clock's time
     // follows each tick (the manual clock); otherwise it is read from now().
     void runDue(qint64 upTo, bool advanceTime);
-    // Earliest due time of an enabled timer, or -1.
-    qint64 nextDue() const;
+    // Earliest due time of an enabled timer, or -1. With skipIdle, timers
+    // whose tick would change nothing right now are left out.
+    qint64 nextDue(bool skipIdle = false) const;
     virtual void scheduleChanged() {}
     virtual void setTickTime(qint64) {}
 
@@ -63,6 +67,10 @@ public:
     // Changing the interval of an enabled timer restarts its countdown.
     void setInterval(std::chrono::milliseconds interval);
     void setHandler(Handler onTick) { m_onTick = std::move(onTick); }
+    // A polling service whose tick would find nothing to do says so here;
+    // the real clock then sleeps through it until Clock::wake(). Its ticks
+    // still run whenever the clock is awake anyway, so nothing is lost.
+    void setIdleWhen(std::function<bool()> idle) { m_idle = std::move(idle); }
 
     // The interval the clock actually uses.
     qint64 effectiveInterval() const;
@@ -75,6 +83,7 @@ private:
     qint64 m_due = 0;
     quint64 m_order = 0;
     Handler m_onTick;
+    std::function<bool()> m_idle;
 };
 
 // Test clock: time moves only when advance() is called.

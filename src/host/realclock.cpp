@@ -17,7 +17,7 @@ RealClock::~RealClock()
 
 void RealClock::scheduleChanged()
 {
-    const qint64 due = nextDue();
+    const qint64 due = nextDue(true);
     if (due < 0) {
         m_wake.stop();
         return;
