@@ -2,7 +2,11 @@
 #include "core/assets.h"
 #include "core/imagestore.h"
 
+#include "host/elements.h"
+#include "host/fonts.h"
+
 #include <QDirIterator>
+#include <QFontInfo>
 #include <QImageReader>
 #include <QTest>
 
@@ -33,7 +37,11 @@ const QList<Row> &table()
         {"dock-settings.png", large},       {"dock-files.png", large},
         {"context-menu.jpg", {668, 376}},   {"numeral-three.png", {400, 300}},
         {"thumbnail-0.png", {200, 112}},    {"thumbnail-1.png", {200, 112}},
-        {"update-icon.png", large},
+        {"update-icon.png", large},         {"film.png", {48, 48}},
+        {"refresh.png", button},            {"close-tab.png", button},
+        {"sidebar-icon.png", large},        {"banner-0.jpg", {501, 160}},
+        {"banner-1.jpg", {501, 160}},       {"banner-2.jpg", {501, 160}},
+        {"anime-background.jpg", {780, 585}}, {"weather-background.jpg", {4208, 2368}},
     };
     return rows;
 }
@@ -74,6 +82,24 @@ private Q_SLOTS:
         compiled.sort();
         listed.sort();
         QCOMPARE(compiled, listed);
+    }
+
+    void designFontsResolveToNotoCjkSc_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("微软雅黑") << "微软雅黑" << "Noto Sans CJK SC";
+        QTest::newRow("微软雅黑 Light") << "微软雅黑 Light" << "Noto Sans CJK SC";
+        QTest::newRow("宋体") << "宋体" << "Noto Serif CJK SC";
+        QTest::newRow("新宋体") << "新宋体" << "Noto Serif CJK SC";
+    }
+    void designFontsResolveToNotoCjkSc()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, family);
+        host::installFontSubstitutions();
+        // The test runs under a Japanese LANG: the mapping must not care.
+        QCOMPARE(QFontInfo(host::designFont(design, 12)).family(), family);
     }
 
     void imageStorePositions()

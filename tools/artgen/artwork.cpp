@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -450,6 +451,168 @@ QImage updateIcon()
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPath(head);
+    return img;
+}
+
+QImage filmIcon()
+{
+    QImage img = blank(48, 48);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath page;
+    page.moveTo(10, 4);
+    page.lineTo(30, 4);
+    page.lineTo(40, 14);
+    page.lineTo(40, 44);
+    page.lineTo(10, 44);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(170, 176, 190), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.setBrush(QColor(225, 228, 236));
+    QPainterPath fold;
+    fold.moveTo(30, 4);
+    fold.lineTo(30, 14);
+    fold.lineTo(40, 14);
+    fold.closeSubpath();
+    p.drawPath(fold);
+    QPainterPath tri;
+    tri.moveTo(20, 20);
+    tri.lineTo(32, 28);
+    tri.lineTo(20, 36);
+    tri.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 120, 230));
+    p.drawPath(tri);
+    return img;
+}
+
+QImage refreshIcon()
+{
+    QImage img = blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 76, 90), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(7, 7, 18, 18), 70 * 16, 290 * 16);
+    QPainterPath head;
+    head.moveTo(20, 3);
+    head.lineTo(25, 9);
+    head.lineTo(17, 11);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 76, 90));
+    p.drawPath(head);
+    return img;
+}
+
+QImage closeTabIcon()
+{
+    return thinCross(QColor(90, 94, 104));
+}
+
+QImage sidebarIcon()
+{
+    QImage img = blank(64, 64);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRoundedRect(QRectF(8, 12, 48, 44), 8, 8);
+    p.setBrush(QColor(240, 92, 150));
+    QPainterPath top;
+    top.addRoundedRect(QRectF(8, 12, 48, 16), 8, 8);
+    p.drawPath(top);
+    p.drawRect(QRectF(8, 20, 48, 8));
+    p.setBrush(QColor(120, 60, 90));
+    p.drawRoundedRect(QRectF(20, 6, 5, 12), 2.5, 2.5);
+    p.drawRoundedRect(QRectF(39, 6, 5, 12), 2.5, 2.5);
+    p.setBrush(QColor(200, 204, 214));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            p.drawRoundedRect(QRectF(14 + c * 10, 33 + r * 7, 6, 4), 1.5, 1.5);
+    p.setBrush(QColor(240, 92, 150));
+    p.drawRoundedRect(QRectF(34, 40, 6, 4), 1.5, 1.5);
+    return img;
+}
+
+QImage storeBanner(int which)
+{
+    QImage img(501, 160, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor from[] = {QColor(64, 120, 255), QColor(255, 120, 150), QColor(40, 180, 150)};
+    const QColor to[] = {QColor(140, 90, 240), QColor(255, 180, 90), QColor(60, 120, 220)};
+    QLinearGradient g(0, 0, 501, 160);
+    g.setColorAt(0, from[which % 3]);
+    g.setColorAt(1, to[which % 3]);
+    p.fillRect(img.rect(), g);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+        p.setBrush(QColor(255, 255, 255, 22 + i * 4));
+        p.drawEllipse(QPointF(420 - i * 30, 40 + i * 18), 60 - i * 6, 60 - i * 6);
+    }
+    const char *titles[] = {"Pelorix OS V3.0.0", "B站助手", "天气"};
+    const char *lines[] = {"全新发布 · 至繁归于至简", "每日新番，一览无余", "出门之前，看看天气"};
+    QFont big(QStringLiteral("Noto Sans CJK SC"));
+    big.setPixelSize(34);
+    big.setBold(true);
+    QFont small(QStringLiteral("Noto Sans CJK SC"));
+    small.setPixelSize(18);
+    p.setPen(Qt::white);
+    p.setFont(big);
+    p.drawText(QRectF(32, 34, 440, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(titles[which % 3]));
+    p.setFont(small);
+    p.setPen(QColor(255, 255, 255, 220));
+    p.drawText(QRectF(34, 92, 440, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(lines[which % 3]));
+    return img;
+}
+
+QImage animeBackground()
+{
+    QImage img(780, 585, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, 585);
+    g.setColorAt(0, QColor(255, 236, 244));
+    g.setColorAt(1, QColor(236, 242, 255));
+    p.fillRect(img.rect(), g);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 14; ++i) {
+        const double x = std::fmod(i * 173.0, 780);
+        const double y = std::fmod(i * 97.0 + 60, 585);
+        p.setBrush(QColor(255, 170, 200, 36));
+        p.drawEllipse(QPointF(x, y), 30 + (i % 4) * 14, 30 + (i % 4) * 14);
+    }
+    return img;
+}
+
+QImage weatherBackground()
+{
+    const int w = 4208;
+    const int h = 2368;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, QColor(78, 150, 230));
+    sky.setColorAt(0.45, QColor(170, 214, 245));
+    sky.setColorAt(1, QColor(236, 246, 252));
+    p.fillRect(img.rect(), sky);
+    p.setPen(Qt::NoPen);
+    // Soft clouds across the visible top-left part.
+    for (int i = 0; i < 18; ++i) {
+        const double x = std::fmod(i * 263.0, 1400);
+        const double y = 120 + std::fmod(i * 137.0, 420);
+        p.setBrush(QColor(255, 255, 255, 70));
+        p.drawEllipse(QPointF(x, y), 90 + (i % 5) * 20, 34 + (i % 3) * 8);
+    }
+    const QColor hills[] = {QColor(120, 180, 150), QColor(80, 150, 110), QColor(50, 120, 90)};
+    for (int layer = 0; layer < 3; ++layer) {
+        p.setBrush(hills[layer]);
+        p.drawPath(ridge(w, h, 520 + layer * 70, 70 - layer * 10, 0.0025 + layer * 0.001, 0.007, layer * 2.1));
+    }
     return img;
 }
 

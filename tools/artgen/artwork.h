@@ -24,5 +24,12 @@ QImage contextMenuBackground();          // 668 x 376 blurred grey-blue gradient
 QImage numeralThree();                   // 400 x 300 large numeral 3 on white
 QImage wallpaperThumbnail(int which);    // 200 x 112
 QImage updateIcon();                     // 64 x 64
+QImage filmIcon();                       // 48 x 48 document with a blue play triangle
+QImage refreshIcon();                    // 32 x 32 circular arrow
+QImage closeTabIcon();                   // 32 x 32 cross
+QImage sidebarIcon();                    // 64 x 64 calendar
+QImage storeBanner(int which);           // 501 x 160, 0..2
+QImage animeBackground();                // 780 x 585
+QImage weatherBackground();              // 4208 x 2368 landscape
 
 } // namespace artwork

@@ -5,4 +5,6 @@ set(PELORIX_ASSETS
   switch-off.png switch-on.png wallpaper-0.jpg wallpaper-1.jpg menu-glyph.png
   icon-anime.png icon-store.png icon-weather.png login-key.png padlock.png power.png
   dock-video.png dock-browser.png dock-settings.png dock-files.png context-menu.jpg
-  numeral-three.png thumbnail-0.png thumbnail-1.png update-icon.png)
+  numeral-three.png thumbnail-0.png thumbnail-1.png update-icon.png
+  film.png refresh.png close-tab.png sidebar-icon.png banner-0.jpg banner-1.jpg banner-2.jpg
+  anime-background.jpg weather-background.jpg)

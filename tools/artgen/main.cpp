@@ -51,6 +51,15 @@ int main(int argc, char *argv[])
         {"thumbnail-0.png", [] { return wallpaperThumbnail(0); }},
         {"thumbnail-1.png", [] { return wallpaperThumbnail(1); }},
         {"update-icon.png", [] { return updateIcon(); }},
+        {"film.png", [] { return filmIcon(); }},
+        {"refresh.png", [] { return refreshIcon(); }},
+        {"close-tab.png", [] { return closeTabIcon(); }},
+        {"sidebar-icon.png", [] { return sidebarIcon(); }},
+        {"banner-0.jpg", [] { return storeBanner(0); }},
+        {"banner-1.jpg", [] { return storeBanner(1); }},
+        {"banner-2.jpg", [] { return storeBanner(2); }},
+        {"anime-background.jpg", [] { return animeBackground(); }},
+        {"weather-background.jpg", [] { return weatherBackground(); }},
     };
     for (const Asset &a : assets) {
         const QString name = QString::fromLatin1(a.name);
