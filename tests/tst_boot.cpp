@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("page older than the file") << "older" << false << desc;
         QTest::newRow("no h3") << "noh3" << true << QString();
         QTest::newRow("too few pieces") << "short" << false << base + QStringLiteral("");
+        QTest::newRow("no data-progressive") << "noprogressive" << false << desc;
         QTest::newRow("site unreachable") << "unreachable" << false
                                           << QStringLiteral("您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?");
         QTest::newRow("malformed page") << "malformed" << false << QString();
@@ -212,6 +213,9 @@ private Q_SLOTS:
         else if (row == QLatin1String("noh3"))
             t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"), today)
                                        .replace(QStringLiteral("data-caption=\"<h3>"), QStringLiteral("data-caption=\"")));
+        else if (row == QLatin1String("noprogressive"))
+            t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"), today)
+                                       .replace(QStringLiteral("data-progressive"), QStringLiteral("data-src")));
         else if (row == QLatin1String("short"))
             t.sites().setDailyPage(QStringLiteral("<p class=\"a\">only</p>"));
         else if (row == QLatin1String("unreachable"))
@@ -231,6 +235,8 @@ private Q_SLOTS:
         QVERIFY(!cmd.DailyPictureInfo.isEmpty());
         const QByteArray after = t.readFile(QStringLiteral("壁纸/必应美图.jpg"));
         QCOMPARE(after != before, downloads);
+        if (row == QLatin1String("noprogressive"))
+            QCOMPARE(cmd.DailyPictureUrl, QStringLiteral("et=")); // cut from the page's 18th character
         if (downloads) {
             QCOMPARE(QImage(pic).size(), QSize(1920, 1080));
             QCOMPARE(cmd.DailyPictureUrl, t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"));

@@ -1,6 +1,7 @@
 #include "core/shell.h"
 #include "core/sites.h"
 
+#include "host/elements.h"
 #include "host/fonts.h"
 #include "host/realclock.h"
 #include "host/screen.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PelorixOS"));
     host::installFontSubstitutions();
+    QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
 
     QScreen *qscreen = QGuiApplication::primaryScreen();
     const QRect geometry = qscreen->geometry();

@@ -7,7 +7,15 @@ ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build"
 SECONDS_QUIET="${1:-10}"
 WORK="$(mktemp -d)"
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$WORK"' EXIT
+PID=""
+cleanup() {
+    # End the shell itself first, so that xvfb-run takes its X server down.
+    [[ -n "$PID" ]] && kill "$PID" 2>/dev/null
+    sleep 1
+    kill $(jobs -p) 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
 cp -r "$BUILD/PelorixOS" "$WORK/"
 "$BUILD/tools/sample-sites/pelorix-sample-sites" --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
 sleep 0.5

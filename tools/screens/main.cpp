@@ -181,6 +181,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     host::installFontSubstitutions();
+    QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
     QDir().mkpath(g_out);
     bootScreens();
