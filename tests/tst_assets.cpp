@@ -23,25 +23,44 @@ const QList<Row> &table()
     const QSize button(32, 32);
     const QSize large(64, 64);
     static const QList<Row> rows = {
-        {"close-button.png", button},       {"close-button-hover.png", button},
-        {"minimize-button.png", button},    {"minimize-button-hover.png", button},
-        {"message-close.png", button},      {"message-close-hover.png", button},
-        {"confirm-ring.png", large},        {"cancel-sign.png", large},
-        {"play-triangle.png", {26, 26}},    {"switch-off.png", large},
-        {"switch-on.png", large},           {"wallpaper-0.jpg", {1920, 1080}},
-        {"wallpaper-1.jpg", {1920, 1080}},  {"menu-glyph.png", button},
-        {"icon-anime.png", {72, 72}},       {"icon-store.png", {72, 72}},
-        {"icon-weather.png", {72, 72}},     {"login-key.png", button},
-        {"padlock.png", button},            {"power.png", button},
-        {"dock-video.png", large},          {"dock-browser.png", large},
-        {"dock-settings.png", large},       {"dock-files.png", large},
-        {"context-menu.jpg", {668, 376}},   {"numeral-three.png", {400, 300}},
-        {"thumbnail-0.png", {200, 112}},    {"thumbnail-1.png", {200, 112}},
-        {"update-icon.png", large},         {"film.png", {48, 48}},
-        {"refresh.png", button},            {"close-tab.png", button},
-        {"sidebar-icon.png", large},        {"banner-0.jpg", {501, 160}},
-        {"banner-1.jpg", {501, 160}},       {"banner-2.jpg", {501, 160}},
-        {"anime-background.jpg", {780, 585}}, {"weather-background.jpg", {4208, 2368}},
+            {"close-button.png", button},
+            {"close-button-hover.png", button},
+            {"minimize-button.png", button},
+            {"minimize-button-hover.png", button},
+            {"message-close.png", button},
+            {"message-close-hover.png", button},
+            {"confirm-ring.png", large},
+            {"cancel-sign.png", large},
+            {"play-triangle.png", {26, 26}},
+            {"switch-off.png", large},
+            {"switch-on.png", large},
+            {"wallpaper-0.jpg", {1920, 1080}},
+            {"wallpaper-1.jpg", {1920, 1080}},
+            {"menu-glyph.png", button},
+            {"icon-anime.png", {72, 72}},
+            {"icon-store.png", {72, 72}},
+            {"icon-weather.png", {72, 72}},
+            {"login-key.png", button},
+            {"padlock.png", button},
+            {"power.png", button},
+            {"dock-video.png", large},
+            {"dock-browser.png", large},
+            {"dock-settings.png", large},
+            {"dock-files.png", large},
+            {"context-menu.jpg", {668, 376}},
+            {"numeral-three.png", {400, 300}},
+            {"thumbnail-0.png", {200, 112}},
+            {"thumbnail-1.png", {200, 112}},
+            {"update-icon.png", large},
+            {"film.png", {48, 48}},
+            {"refresh.png", button},
+            {"close-tab.png", button},
+            {"sidebar-icon.png", large},
+            {"banner-0.jpg", {501, 160}},
+            {"banner-1.jpg", {501, 160}},
+            {"banner-2.jpg", {501, 160}},
+            {"anime-background.jpg", {780, 585}},
+            {"weather-background.jpg", {4208, 2368}},
     };
     return rows;
 }
@@ -88,10 +107,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("family");
-        QTest::newRow("微软雅黑") << "微软雅黑" << "Noto Sans CJK SC";
-        QTest::newRow("微软雅黑 Light") << "微软雅黑 Light" << "Noto Sans CJK SC";
-        QTest::newRow("宋体") << "宋体" << "Noto Serif CJK SC";
-        QTest::newRow("新宋体") << "新宋体" << "Noto Serif CJK SC";
+        QTest::newRow("微软雅黑") << "微软雅黑"
+                                  << "Noto Sans CJK SC";
+        QTest::newRow("微软雅黑 Light") << "微软雅黑 Light"
+                                        << "Noto Sans CJK SC";
+        QTest::newRow("宋体") << "宋体"
+                              << "Noto Serif CJK SC";
+        QTest::newRow("新宋体") << "新宋体"
+                                << "Noto Serif CJK SC";
     }
     void designFontsResolveToNotoCjkSc()
     {
@@ -105,7 +128,7 @@ private Q_SLOTS:
     void imageStorePositions()
     {
         Imagestore store;
-        const QSize sizes[] = {{32, 32}, {32, 32}, {32, 32}, {32, 32}, {32, 32},
+        const QSize sizes[] = {{32, 32}, {32, 32},     {32, 32},     {32, 32}, {32, 32},
                                {32, 32}, {1920, 1080}, {1920, 1080}, {64, 64}, {64, 64}};
         for (int i = 1; i <= Imagestore::kCount; ++i) {
             QCOMPARE(store.size(i), sizes[i - 1]);

@@ -78,8 +78,9 @@ private Q_SLOTS:
     void missingFileStopsTheBoot_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *f : {"Desktopwallpaper.ini", "Lock.ini", "Update.ini", "Application/Bilibili.ini",
-                              "Application/OSstore.ini", "Application/OSweather.ini"})
+        for (const char *f :
+             {"Desktopwallpaper.ini", "Lock.ini", "Update.ini", "Application/Bilibili.ini",
+              "Application/OSstore.ini", "Application/OSweather.ini"})
             QTest::newRow(f) << QString::fromUtf8(f);
         QTest::newRow("configuration folder itself") << QString();
     }
@@ -98,7 +99,8 @@ private Q_SLOTS:
         t.advance(kFrame);
         MessageWindow &msg = shell.message();
         QVERIFY(msg.isVisible());
-        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
+        QCOMPARE(msg.e().Label3.caption(),
+                 QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
         QVERIFY(!msg.e().确认按钮.isVisible());
         QVERIFY(!msg.e().取消按钮.isVisible());
         QVERIFY(msg.e().关闭.isVisible());
@@ -176,7 +178,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("downloads");
         QTest::addColumn<QString>("info");
         const QString base = QStringLiteral("From:http://cn.bing.com/\r\n介绍:");
-        const QString desc = base + QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ');
+        const QString desc
+                = base + QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ');
         QTest::newRow("no picture yet") << "nofile" << true << desc;
         QTest::newRow("same day") << "sameday" << false << desc;
         QTest::newRow("file at 23:59, page the next day") << "2359" << true << desc;
@@ -184,8 +187,9 @@ private Q_SLOTS:
         QTest::newRow("no h3") << "noh3" << true << QString();
         QTest::newRow("too few pieces") << "short" << false << base + QStringLiteral("");
         QTest::newRow("no data-progressive") << "noprogressive" << false << desc;
-        QTest::newRow("site unreachable") << "unreachable" << false
-                                          << QStringLiteral("您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?");
+        QTest::newRow("site unreachable")
+                << "unreachable" << false
+                << QStringLiteral("您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?");
         QTest::newRow("malformed page") << "malformed" << false << QString();
         QTest::newRow("picture missing on the site") << "pic404" << false << desc;
     }
@@ -211,11 +215,17 @@ private Q_SLOTS:
         else if (row == QLatin1String("older"))
             oldPicture(QDateTime(today.addDays(3), QTime(8, 0)));
         else if (row == QLatin1String("noh3"))
-            t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"), today)
-                                       .replace(QStringLiteral("data-caption=\"<h3>"), QStringLiteral("data-caption=\"")));
+            t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture)
+                                                                  + QStringLiteral("20261212.jpg"),
+                                                          today)
+                                           .replace(QStringLiteral("data-caption=\"<h3>"),
+                                                    QStringLiteral("data-caption=\"")));
         else if (row == QLatin1String("noprogressive"))
-            t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"), today)
-                                       .replace(QStringLiteral("data-progressive"), QStringLiteral("data-src")));
+            t.sites().setDailyPage(SampleSites::dailyPage(t.sites().url(Site::Picture)
+                                                                  + QStringLiteral("20261212.jpg"),
+                                                          today)
+                                           .replace(QStringLiteral("data-progressive"),
+                                                    QStringLiteral("data-src")));
         else if (row == QLatin1String("short"))
             t.sites().setDailyPage(QStringLiteral("<p class=\"a\">only</p>"));
         else if (row == QLatin1String("unreachable"))
@@ -236,17 +246,21 @@ private Q_SLOTS:
         const QByteArray after = t.readFile(QStringLiteral("壁纸/必应美图.jpg"));
         QCOMPARE(after != before, downloads);
         if (row == QLatin1String("noprogressive"))
-            QCOMPARE(cmd.DailyPictureUrl, QStringLiteral("et=")); // cut from the page's 18th character
+            QCOMPARE(cmd.DailyPictureUrl,
+                     QStringLiteral("et=")); // cut from the page's 18th character
         if (downloads) {
             QCOMPARE(QImage(pic).size(), QSize(1920, 1080));
-            QCOMPARE(cmd.DailyPictureUrl, t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"));
+            QCOMPARE(cmd.DailyPictureUrl,
+                     t.sites().url(Site::Picture) + QStringLiteral("20261212.jpg"));
         }
-        if (row != QLatin1String("unreachable") && row != QLatin1String("short") && row != QLatin1String("malformed"))
+        if (row != QLatin1String("unreachable") && row != QLatin1String("short")
+            && row != QLatin1String("malformed"))
             QCOMPARE(cmd.DailyPictureDate, QStringLiteral("2026-12-12"));
         // One read per run; a dropped connection is retried once by the
         // network layer itself.
         const int reads = t.sites().requestCount(Site::Daily);
-        QVERIFY2(reads == 1 || (reads == 2 && row == QLatin1String("unreachable")), qPrintable(QString::number(reads)));
+        QVERIFY2(reads == 1 || (reads == 2 && row == QLatin1String("unreachable")),
+                 qPrintable(QString::number(reads)));
     }
 
     void busyPageHoldsTheBoot()
@@ -277,7 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serviceRuns");
         QTest::newRow("built-in 1") << QByteArray("1\r\n") << true << 8 << true;
         QTest::newRow("daily picture") << QByteArray("2\r\n") << true << 0 << false;
-        QTest::newRow("daily picture missing keeps wallpaper") << QByteArray("2\r\n") << false << -1 << false;
+        QTest::newRow("daily picture missing keeps wallpaper")
+                << QByteArray("2\r\n") << false << -1 << false;
         QTest::newRow("another value") << QByteArray("7\r\n") << true << -1 << true;
         QTest::newRow("empty file") << QByteArray() << true << -1 << true;
     }

@@ -92,7 +92,9 @@ private Q_SLOTS:
         QCOMPARE(get(QStringLiteral("k2.ini")), QByteArray("\x7b\x00\x00\x00tail", 8));
         const auto perms = QFile::permissions(file(QStringLiteral("k2.ini")));
         QVERIFY(perms & QFileDevice::ReadOwner);
-        QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        QVERIFY(!(perms
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                     | QFileDevice::WriteOther)));
         QVERIFY(config::writeKey(file(QStringLiteral("k3.ini")), 12345));
         QCOMPARE(get(QStringLiteral("k3.ini")), QByteArray("\x39\x30\x00\x00", 4));
     }
@@ -106,7 +108,8 @@ private Q_SLOTS:
 
     void iconPositionWrittenExactly()
     {
-        QVERIFY(config::writeLine(file(QStringLiteral("OSweather.ini")), config::formatIconPosition(4200, 6720)));
+        QVERIFY(config::writeLine(file(QStringLiteral("OSweather.ini")),
+                                  config::formatIconPosition(4200, 6720)));
         QCOMPARE(get(QStringLiteral("OSweather.ini")), QByteArray("currX:4200| currY:6720\\\r\n"));
         QCOMPARE(config::formatIconPosition(-135, 0), QStringLiteral("currX:-135| currY:0\\"));
     }

@@ -29,7 +29,10 @@ class TestDesktop final : public QObject
 
     static void openMessage(TestShell &t)
     {
-        for (int i = 0; i < 60 && (t.shell().message().e().动态调整.enabled() || t.shell().message().e().过渡动画.enabled()); ++i)
+        for (int i = 0; i < 60
+             && (t.shell().message().e().动态调整.enabled()
+                 || t.shell().message().e().过渡动画.enabled());
+             ++i)
             t.advance(kFrame);
     }
     static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
@@ -52,7 +55,9 @@ private Q_SLOTS:
         QCOMPARE(bar.height(), 16200.0);
         QCOMPARE(bar.top(), 16200 / 3000.0);
         QCOMPARE(e.时间.font().pointSizeF(), 72.0);
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d$")).match(e.时间.caption()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d$"))
+                        .match(e.时间.caption())
+                        .hasMatch());
         QCOMPARE(e.日期.caption(), SystemWindow::dateText(QDate::currentDate()));
         QVERIFY(!shell.dock().isVisible());
 
@@ -128,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(icon.geometry().topLeft(), QPointF(2220, 7020));
         t.release(icon, Qt::LeftButton, {540, 540});
         QVERIFY(!shell.drag.Dragging);
-        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSweather.ini")), QByteArray("currX:2220| currY:7020\\\r\n"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSweather.ini")),
+                 QByteArray("currX:2220| currY:7020\\\r\n"));
 
         // A right press starts no drag, but its button up rewrites the file.
         host::PictureBox &store = shell.desktop().e().OSstore;
@@ -138,7 +144,8 @@ private Q_SLOTS:
         t.moveTo(store, {900, 900}, Qt::RightButton);
         t.release(store, Qt::RightButton, {900, 900});
         QCOMPARE(store.geometry().topLeft(), QPointF(1320, 4800));
-        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSstore.ini")), QByteArray("currX:1320| currY:4800\\\r\n"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSstore.ini")),
+                 QByteArray("currX:1320| currY:4800\\\r\n"));
         QVERIFY(!shell.contextMenu().isVisible());
 
         Shell &again = t.restart();
@@ -285,8 +292,10 @@ private Q_SLOTS:
         QVERIFY(dock.isTopmost());
         QCOMPARE(dock.opacity(), 235);
         DockElements &e = dock.e();
-        host::Image *buttons[] = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
-        ChromeWindow *windows[] = {&shell.videoPlayer(), &shell.browser(), &shell.settings(), &shell.myFiles()};
+        host::Image *buttons[]
+                = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
+        ChromeWindow *windows[]
+                = {&shell.videoPlayer(), &shell.browser(), &shell.settings(), &shell.myFiles()};
         for (int i = 0; i < 4; ++i) {
             t.click(*buttons[i], Qt::RightButton, {480, 480});
             QVERIFY(!windows[i]->isLoaded());
@@ -317,11 +326,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("built-in 0") << QByteArray("0\r\n") << true << "This is a system image";
         QTest::newRow("built-in 1") << QByteArray("1\r\n") << true << "This is a system image";
-        QTest::newRow("daily picture")
-            << QByteArray("2\r\n") << true
-            << QStringLiteral("From:http://cn.bing.com/\r\n介绍:") + QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ');
+        QTest::newRow("daily picture") << QByteArray("2\r\n") << true
+                                       << QStringLiteral("From:http://cn.bing.com/\r\n介绍:")
+                        + QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ');
         QTest::newRow("daily picture, site down")
-            << QByteArray("2\r\n") << false << "您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?";
+                << QByteArray("2\r\n") << false
+                << "您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?";
     }
     void contextMenuNamesTheWallpaper()
     {
@@ -333,7 +343,8 @@ private Q_SLOTS:
         if (!siteUp) {
             t.sites().setMode(Site::Daily, Mode::Unreachable);
             // An earlier picture so the desktop has a file to show.
-            t.writeFile(QStringLiteral("壁纸/必应美图.jpg"), SampleSites::dailyPictureJpeg(QDate(2026, 1, 1)));
+            t.writeFile(QStringLiteral("壁纸/必应美图.jpg"),
+                        SampleSites::dailyPictureJpeg(QDate(2026, 1, 1)));
         }
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());

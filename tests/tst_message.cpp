@@ -155,9 +155,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("key");
-        QTest::newRow("six digits stored") << "012345" << "密码设置成功!" << QByteArray("\x39\x30\x00\x00", 4);
-        QTest::newRow("too short") << "1234" << "密码设置过短,请重试!" << QByteArray("\x7b\x00\x00\x00", 4);
-        QTest::newRow("pasted letters refused") << "12a456" << "请输入正确的密码格式!" << QByteArray("\x7b\x00\x00\x00", 4);
+        QTest::newRow("six digits stored") << "012345"
+                                           << "密码设置成功!" << QByteArray("\x39\x30\x00\x00", 4);
+        QTest::newRow("too short") << "1234"
+                                   << "密码设置过短,请重试!" << QByteArray("\x7b\x00\x00\x00", 4);
+        QTest::newRow("pasted letters refused")
+                << "12a456"
+                << "请输入正确的密码格式!" << QByteArray("\x7b\x00\x00\x00", 4);
     }
     void passwordPrompt()
     {

@@ -40,7 +40,10 @@ class TestSettings final : public QObject
     static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
     static void settle(TestShell &t)
     {
-        for (int i = 0; i < 60 && (t.shell().message().e().动态调整.enabled() || t.shell().message().e().过渡动画.enabled()); ++i)
+        for (int i = 0; i < 60
+             && (t.shell().message().e().动态调整.enabled()
+                 || t.shell().message().e().过渡动画.enabled());
+             ++i)
             t.advance(kFrame);
     }
     // Runs the update poll until it has checked.
@@ -173,7 +176,8 @@ private Q_SLOTS:
         c.Tab1.setCurrentPage(2);
         QCOMPARE(c.AutoupdateButton.picture().storeIndex, 9);
         t.click(c.AutoupdateButton, Qt::RightButton, {300, 200});
-        QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n")); // shipped value untouched
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")),
+                 QByteArray("1\r\n")); // shipped value untouched
         t.click(c.AutoupdateButton, Qt::LeftButton, {300, 200});
         QCOMPARE(c.AutoupdateButton.picture().storeIndex, 10);
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n"));
@@ -306,7 +310,8 @@ private Q_SLOTS:
         t.click(c.关闭密码按钮, Qt::RightButton, {300, 150});
         QVERIFY(!shell.message().isLoaded());
         t.click(c.关闭密码按钮, Qt::LeftButton, {300, 150});
-        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00tail", 8));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")),
+                 QByteArray("\x7b\x00\x00\x00tail", 8));
         QCOMPARE(message(t), QStringLiteral("密码已关闭!"));
         QVERIFY(!c.密码设定.isVisible() && !c.确认按钮.isVisible() && !c.密码提示.isVisible());
     }
@@ -337,11 +342,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("autoUpdate");
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("prompt");
-        const QString newer = QStringLiteral("检测到新的软件版本，请前往应用商店更新至最新版本\r\n新的软件版本号为:V3.1.0");
+        const QString newer = QStringLiteral(
+                "检测到新的软件版本，请前往应用商店更新至最新版本\r\n新的软件版本号为:V3.1.0");
         QTest::newRow("already newest") << "V3.0.0" << true << 1 << "已经是最新版本了！" << false;
-        QTest::newRow("new version, automatic updating on") << "V3.1.0" << true << 1 << newer << true;
-        QTest::newRow("new version, automatic updating off") << "V3.1.0" << true << 0 << newer << false;
-        QTest::newRow("unreachable") << "V3.0.0" << false << 1 << "网络连接异常，请检查您的网络后再试。" << false;
+        QTest::newRow("new version, automatic updating on")
+                << "V3.1.0" << true << 1 << newer << true;
+        QTest::newRow("new version, automatic updating off")
+                << "V3.1.0" << true << 0 << newer << false;
+        QTest::newRow("unreachable")
+                << "V3.0.0" << false << 1 << "网络连接异常，请检查您的网络后再试。" << false;
     }
     void updateCheck()
     {
@@ -361,9 +370,12 @@ private Q_SLOTS:
         QCOMPARE(shell.message().isVisible(), prompt);
         const QByteArray saved = t.readFile(QStringLiteral("配置文件/Serverinformation.ini"));
         QVERIFY(saved.endsWith("\r\n"));
-        QVERIFY(saved.contains(reachable ? version.toUtf8() : QStringLiteral("无法访问此页面").toUtf8()));
+        QVERIFY(saved.contains(reachable ? version.toUtf8()
+                                         : QStringLiteral("无法访问此页面").toUtf8()));
         if (prompt) {
-            QCOMPARE(message(t), QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
+            QCOMPARE(message(t),
+                     QStringLiteral(
+                             "检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
             QVERIFY(shell.message().Systemupdate);
             settle(t);
             t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});

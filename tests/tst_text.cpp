@@ -14,13 +14,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("marker");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("expected");
-        QTest::newRow("first occurrence") << "a|b|c" << "|" << 1 << 2;
-        QTest::newRow("from a later start") << "a|b|c" << "|" << 3 << 4;
-        QTest::newRow("absent") << "abc" << "x" << 1 << 0;
-        QTest::newRow("start below one") << "abc" << "a" << -5 << 1;
-        QTest::newRow("start past end") << "abc" << "a" << 9 << 0;
-        QTest::newRow("chinese counts code units") << "当前版本：V3" << "V" << 1 << 6;
-        QTest::newRow("empty text") << "" << "a" << 1 << 0;
+        QTest::newRow("first occurrence") << "a|b|c"
+                                          << "|" << 1 << 2;
+        QTest::newRow("from a later start") << "a|b|c"
+                                            << "|" << 3 << 4;
+        QTest::newRow("absent") << "abc"
+                                << "x" << 1 << 0;
+        QTest::newRow("start below one") << "abc"
+                                         << "a" << -5 << 1;
+        QTest::newRow("start past end") << "abc"
+                                        << "a" << 9 << 0;
+        QTest::newRow("chinese counts code units") << "当前版本：V3"
+                                                   << "V" << 1 << 6;
+        QTest::newRow("empty text") << ""
+                                    << "a" << 1 << 0;
     }
     void find()
     {

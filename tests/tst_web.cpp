@@ -34,22 +34,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("html");
         QTest::addColumn<QString>("expected");
         QTest::newRow("capital tags, head and body")
-            << QByteArray("<html><head><title>t</title></head><body><b>x</b></body></html>")
-            << "<HEAD><TITLE>t</TITLE></HEAD><BODY><B>x</B></BODY>";
+                << QByteArray("<html><head><title>t</title></head><body><b>x</b></body></html>")
+                << "<HEAD><TITLE>t</TITLE></HEAD><BODY><B>x</B></BODY>";
         QTest::newRow("attributes double quoted, names as written")
-            << QByteArray("<p class=now data-x='a\"b'>1</p>")
-            << "<HEAD></HEAD><BODY><P class=\"now\" data-x=\"a&quot;b\">1</P></BODY>";
+                << QByteArray("<p class=now data-x='a\"b'>1</p>")
+                << "<HEAD></HEAD><BODY><P class=\"now\" data-x=\"a&quot;b\">1</P></BODY>";
         QTest::newRow("void elements have no end tag")
-            << QByteArray("<img src=a.jpg><br>") << "<HEAD></HEAD><BODY><IMG src=\"a.jpg\"><BR></BODY>";
-        QTest::newRow("lt kept inside attributes") << QByteArray("<div title=\"<h3>x\"></div>")
-                                                   << "<HEAD></HEAD><BODY><DIV title=\"<h3>x\"></DIV></BODY>";
-        QTest::newRow("script text raw") << QByteArray("<script>var a = '<b>';</script>")
-                                         << "<HEAD><SCRIPT>var a = '<b>';</SCRIPT></HEAD><BODY></BODY>";
-        QTest::newRow("text escaped") << QByteArray("a < b & c") << "<HEAD></HEAD><BODY>a &lt; b &amp; c</BODY>";
-        QTest::newRow("implied dd end tags") << QByteArray("<dl><dd>one<dd>two</dl>")
-                                             << "<HEAD></HEAD><BODY><DL><DD>one</DD><DD>two</DD></DL></BODY>";
-        QTest::newRow("unknown tag in capitals") << QByteArray("<foo-bar>z</foo-bar>")
-                                                 << "<HEAD></HEAD><BODY><FOO-BAR>z</FOO-BAR></BODY>";
+                << QByteArray("<img src=a.jpg><br>")
+                << "<HEAD></HEAD><BODY><IMG src=\"a.jpg\"><BR></BODY>";
+        QTest::newRow("lt kept inside attributes")
+                << QByteArray("<div title=\"<h3>x\"></div>")
+                << "<HEAD></HEAD><BODY><DIV title=\"<h3>x\"></DIV></BODY>";
+        QTest::newRow("script text raw")
+                << QByteArray("<script>var a = '<b>';</script>")
+                << "<HEAD><SCRIPT>var a = '<b>';</SCRIPT></HEAD><BODY></BODY>";
+        QTest::newRow("text escaped")
+                << QByteArray("a < b & c") << "<HEAD></HEAD><BODY>a &lt; b &amp; c</BODY>";
+        QTest::newRow("implied dd end tags")
+                << QByteArray("<dl><dd>one<dd>two</dl>")
+                << "<HEAD></HEAD><BODY><DL><DD>one</DD><DD>two</DD></DL></BODY>";
+        QTest::newRow("unknown tag in capitals")
+                << QByteArray("<foo-bar>z</foo-bar>")
+                << "<HEAD></HEAD><BODY><FOO-BAR>z</FOO-BAR></BODY>";
         QTest::newRow("empty input") << QByteArray() << "<HEAD></HEAD><BODY></BODY>";
         QTest::newRow("binary junk survives") << QByteArray("\x00\xff<<</>>\x01", 8) << QString();
     }
@@ -66,10 +72,12 @@ private Q_SLOTS:
     {
         const QByteArray gbk("\xb9\xe3\xd6\xdd", 4); // 广州 in GBK
         QCOMPARE(host::decodePage(gbk, "text/html; charset=gb2312"), QStringLiteral("广州"));
-        QCOMPARE(host::decodePage("<meta charset=\"gbk\">" + gbk, {}).right(2), QStringLiteral("广州"));
+        QCOMPARE(host::decodePage("<meta charset=\"gbk\">" + gbk, {}).right(2),
+                 QStringLiteral("广州"));
         QCOMPARE(host::decodePage(QStringLiteral("广州").toUtf8(), {}), QStringLiteral("广州"));
         // Broken bytes in a GBK page become replacement characters.
-        QVERIFY(host::decodePage(QByteArray("\xff\xff", 2), "text/html; charset=gbk").contains(QChar(0xfffd)));
+        QVERIFY(host::decodePage(QByteArray("\xff\xff", 2), "text/html; charset=gbk")
+                        .contains(QChar(0xfffd)));
         // An unknown charset falls back to UTF-8 rather than failing.
         QCOMPARE(host::decodePage("abc", "text/html; charset=x-nonsense"), QStringLiteral("abc"));
     }
@@ -151,7 +159,8 @@ private Q_SLOTS:
 
     void fetchReturnsBody()
     {
-        const auto r = host::Http::fetch(QUrl(m_sites.url(Site::Anime) + QStringLiteral("/web_api/timeline_global")));
+        const auto r = host::Http::fetch(
+                QUrl(m_sites.url(Site::Anime) + QStringLiteral("/web_api/timeline_global")));
         QVERIFY(r.ok);
         QVERIFY(r.body.startsWith("{\"code\":0"));
         QVERIFY(!host::Http::fetch(QUrl(QStringLiteral("http://127.0.0.1:9/"))).ok);
@@ -166,22 +175,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dateText");
         QTest::addColumn<QString>("pictureUrl");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("normal") << normal << QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ')
+        QTest::newRow("normal") << normal
+                                << QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ')
                                 << "2026-12-12" << url << true;
         QString noH3 = normal;
         noH3.replace(QStringLiteral("data-caption=\"<h3>"), QStringLiteral("data-caption=\""));
         QTest::newRow("no h3 starts at the fourth character")
-            << noH3 << QStringLiteral("escription\" data-caption=\"%1 ").arg(QString::fromUtf16(SampleSites::kDescription))
-            << "2026-12-12" << url << true;
+                << noH3
+                << QStringLiteral("escription\" data-caption=\"%1 ")
+                           .arg(QString::fromUtf16(SampleSites::kDescription))
+                << "2026-12-12" << url << true;
         QString noProgressive = normal;
         noProgressive.replace(QStringLiteral("data-progressive"), QStringLiteral("data-src"));
         // Without the marker the address starts at the page's 18th character,
         // inside the serialised <META charset="utf-8">.
-        QTest::newRow("no data-progressive") << noProgressive << QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ')
-                                             << "2026-12-12" << "et=" << true;
+        QTest::newRow("no data-progressive")
+                << noProgressive << QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ')
+                << "2026-12-12"
+                << "et=" << true;
         QString unclosed = normal;
         unclosed.replace(url, url + QString(90, QLatin1Char('x')));
-        QTest::newRow("address without quote in 80") << unclosed << QString() << "2026-12-12" << QString() << false;
+        QTest::newRow("address without quote in 80")
+                << unclosed << QString() << "2026-12-12" << QString() << false;
     }
     void dailyPageReader()
     {
@@ -222,8 +237,9 @@ private Q_SLOTS:
 
     void infoTexts()
     {
-        QCOMPARE(web::dailyPictureInfo(QStringLiteral("http://cn.bing.com/"), QStringLiteral("湖 ")),
-                 QStringLiteral("From:http://cn.bing.com/\r\n介绍:湖 "));
+        QCOMPARE(
+                web::dailyPictureInfo(QStringLiteral("http://cn.bing.com/"), QStringLiteral("湖 ")),
+                QStringLiteral("From:http://cn.bing.com/\r\n介绍:湖 "));
         QCOMPARE(web::dailyPictureFailureInfo(),
                  QStringLiteral("您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?"));
     }

@@ -12,7 +12,8 @@
 #include <limits>
 
 namespace {
-const char *const kIcons[] = {"dock-video.png", "dock-browser.png", "dock-settings.png", "dock-files.png"};
+const char *const kIcons[]
+        = {"dock-video.png", "dock-browser.png", "dock-settings.png", "dock-files.png"};
 }
 
 DockElements::DockElements(QWidget *surface, Shell &)
@@ -30,7 +31,9 @@ DockElements::DockElements(QWidget *surface, Shell &)
 
 Dock::Dock(Shell &shell)
     : FormOf(shell.screen(),
-             {QStringLiteral("Dock栏"), 7695, 1425, host::StartPosition::Manual, 0, 0, QColor(236, 238, 244)}, shell)
+             {QStringLiteral("Dock栏"), 7695, 1425, host::StartPosition::Manual, 0, 0,
+              QColor(236, 238, 244)},
+             shell)
 {
 }
 

@@ -30,7 +30,9 @@ MenuBarElements::MenuBarElements(QWidget *surface, Shell &shell)
 
 MenuBar::MenuBar(Shell &shell)
     : FormOf(shell.screen(),
-             {QStringLiteral("菜单栏"), 720, 3015, host::StartPosition::Manual, 0, 0, QColor(240, 240, 240)}, shell)
+             {QStringLiteral("菜单栏"), 720, 3015, host::StartPosition::Manual, 0, 0,
+              QColor(240, 240, 240)},
+             shell)
 {
 }
 

@@ -43,7 +43,9 @@ StatusBarElements::StatusBarElements(QWidget *surface, Shell &shell)
 
 StatusBar::StatusBar(Shell &shell)
     : FormOf(shell.screen(),
-             {QStringLiteral("状态栏"), 19470, 465, host::StartPosition::Manual, 0, 0, QColor(240, 240, 240)}, shell)
+             {QStringLiteral("状态栏"), 19470, 465, host::StartPosition::Manual, 0, 0,
+              QColor(240, 240, 240)},
+             shell)
 {
 }
 

@@ -7,9 +7,6 @@
 namespace assets {
 
 QPixmap pixmap(const QString &name);
-inline host::Picture picture(const QString &name)
-{
-    return {pixmap(name), 0, {}};
-}
+inline host::Picture picture(const QString &name) { return {pixmap(name), 0, {}}; }
 
 } // namespace assets

@@ -30,7 +30,9 @@ BootElements::BootElements(QWidget *surface, Shell &shell)
 }
 
 BootScreen::BootScreen(Shell &shell)
-    : FormOf(shell.screen(), {QStringLiteral("开机界面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black}, shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("开机界面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black},
+             shell)
 {
 }
 
@@ -66,7 +68,8 @@ void BootScreen::progressTick()
     ProgressCount += kProgressStep;
     const double w = e.进度条边框.width();
     const auto exists = [&shell](const char *name) {
-        return config::fileExists(shell.path(QStringLiteral("配置文件/") + QString::fromUtf8(name)));
+        return config::fileExists(
+                shell.path(QStringLiteral("配置文件/") + QString::fromUtf8(name)));
     };
     struct Stage
     {
@@ -75,11 +78,13 @@ void BootScreen::progressTick()
         std::vector<const char *> files;
     };
     const Stage stages[] = {
-        {-1, w / 5, {"Desktopwallpaper.ini"}},
-        {w / 5, w / 2.5, {"key.ini"}},
-        {w / 2.5, w / 1.7, {"Lock.ini"}},
-        {w / 1.7, w / 1.25, {"Update.ini"}},
-        {w / 1.25, w, {"Application/Bilibili.ini", "Application/OSstore.ini", "Application/OSweather.ini"}},
+            {-1, w / 5, {"Desktopwallpaper.ini"}},
+            {w / 5, w / 2.5, {"key.ini"}},
+            {w / 2.5, w / 1.7, {"Lock.ini"}},
+            {w / 1.7, w / 1.25, {"Update.ini"}},
+            {w / 1.25,
+             w,
+             {"Application/Bilibili.ini", "Application/OSstore.ini", "Application/OSweather.ini"}},
     };
     for (const Stage &stage : stages) {
         bool all = true;

@@ -34,7 +34,8 @@ void wireSharedDrag(host::Element &bar, host::Form &window, DragState &drag, boo
     bar.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
 }
 
-void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag, std::function<void()> whileDragging)
+void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,
+                    std::function<void()> whileDragging)
 {
     bar.onMouseDown = [&drag](int button, int, double x, double y) {
         if (button == host::LeftButton)
@@ -55,7 +56,9 @@ void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &dr
 
 void wireHover(host::PictureBox &button, std::function<host::Picture()> highlighted)
 {
-    button.onMouseMove = [&button, highlighted](int, int, double, double) { button.setPicture(highlighted()); };
+    button.onMouseMove = [&button, highlighted](int, int, double, double) {
+        button.setPicture(highlighted());
+    };
 }
 
 } // namespace chrome
@@ -70,7 +73,8 @@ struct ChromeWindow::Elements
         , fadeIn(clock, 1ms, false)
         , fadeOut(clock, 1ms, false)
     {
-        const double barWidth = spec.titleBar.width() < 0 ? spec.design.width : spec.titleBar.width();
+        const double barWidth
+                = spec.titleBar.width() < 0 ? spec.design.width : spec.titleBar.width();
         titleBar.setGeometry(0, 0, barWidth, spec.titleBar.height());
         title.setForeColor(QColor(60, 60, 67));
         title.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5));
@@ -108,30 +112,15 @@ ChromeWindow::Elements &ChromeWindow::elements()
     return *m_e;
 }
 
-host::PictureBox &ChromeWindow::titleBar()
-{
-    return elements().titleBar;
-}
+host::PictureBox &ChromeWindow::titleBar() { return elements().titleBar; }
 
-host::PictureBox &ChromeWindow::closeButton()
-{
-    return elements().closeButton;
-}
+host::PictureBox &ChromeWindow::closeButton() { return elements().closeButton; }
 
-host::PictureBox &ChromeWindow::minimizeButton()
-{
-    return elements().minimizeButton;
-}
+host::PictureBox &ChromeWindow::minimizeButton() { return elements().minimizeButton; }
 
-host::Timer &ChromeWindow::fadeIn()
-{
-    return elements().fadeIn;
-}
+host::Timer &ChromeWindow::fadeIn() { return elements().fadeIn; }
 
-host::Timer &ChromeWindow::fadeOut()
-{
-    return elements().fadeOut;
-}
+host::Timer &ChromeWindow::fadeOut() { return elements().fadeOut; }
 
 void ChromeWindow::createElements(QWidget *surface)
 {

@@ -75,12 +75,12 @@ protected:
     Shell &shell() const { return m_shell; }
     // Content elements, built after the chrome and destroyed with it.
     virtual void createContent(QWidget *surface) { Q_UNUSED(surface); }
-    virtual void destroyContent() {}
+    virtual void destroyContent() { }
     // The window's own load handler, after the chrome's first lines.
-    virtual void contentLoaded() {}
-    virtual void fadeInEnded() {}
+    virtual void contentLoaded() { }
+    virtual void fadeInEnded() { }
     // Runs before the window unloads at the end of its fade-out.
-    virtual void fadeOutEnded() {}
+    virtual void fadeOutEnded() { }
     // Left button on the close button; default starts the fade-out.
     virtual void closePressed();
 

@@ -111,7 +111,9 @@ bool touchKey(const QString &path)
 
 QString formatIconPosition(double left, double top)
 {
-    return QStringLiteral("currX:%1| currY:%2\\").arg(qint64(host::roundHalfEven(left))).arg(qint64(host::roundHalfEven(top)));
+    return QStringLiteral("currX:%1| currY:%2\\")
+            .arg(qint64(host::roundHalfEven(left)))
+            .arg(qint64(host::roundHalfEven(top)));
 }
 
 std::optional<QPointF> parseIconPosition(const QString &line)

@@ -4,10 +4,11 @@
 
 Imagestore::Imagestore()
 {
-    static const char *const kNames[kCount] = {
-        "close-button.png",  "close-button-hover.png", "minimize-button.png", "minimize-button-hover.png",
-        "message-close.png", "message-close-hover.png", "wallpaper-0.jpg",    "wallpaper-1.jpg",
-        "switch-off.png",    "switch-on.png"};
+    static const char *const kNames[kCount] = {"close-button.png",    "close-button-hover.png",
+                                               "minimize-button.png", "minimize-button-hover.png",
+                                               "message-close.png",   "message-close-hover.png",
+                                               "wallpaper-0.jpg",     "wallpaper-1.jpg",
+                                               "switch-off.png",      "switch-on.png"};
     for (int i = 0; i < kCount; ++i)
         m_pixmaps[size_t(i)] = assets::pixmap(QString::fromLatin1(kNames[i]));
 }

@@ -47,7 +47,8 @@ MessageElements::MessageElements(QWidget *surface, host::Clock &clock)
 
 MessageWindow::MessageWindow(Shell &shell)
     : host::Form(shell.screen(),
-                 {QStringLiteral("消息窗口"), 4560, 3015, host::StartPosition::CenterOwner, 0, 0, Qt::white})
+                 {QStringLiteral("消息窗口"), 4560, 3015, host::StartPosition::CenterOwner, 0, 0,
+                  Qt::white})
     , m_shell(shell)
 {
 }
@@ -96,10 +97,7 @@ void MessageWindow::createElements(QWidget *surface)
     };
 }
 
-void MessageWindow::destroyElements()
-{
-    m_e.reset();
-}
+void MessageWindow::destroyElements() { m_e.reset(); }
 
 void MessageWindow::loaded()
 {
@@ -193,7 +191,4 @@ void MessageWindow::ask(const QString &text, bool centred)
     show();
 }
 
-void MessageWindow::askExit(bool centred)
-{
-    ask(QStringLiteral("真的要退出吗？"), centred);
-}
+void MessageWindow::askExit(bool centred) { ask(QStringLiteral("真的要退出吗？"), centred); }

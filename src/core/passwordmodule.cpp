@@ -12,10 +12,7 @@ PasswordModule::PasswordModule(Shell &shell)
 {
 }
 
-QString PasswordModule::keyFile() const
-{
-    return m_shell.path(QStringLiteral("配置文件/key.ini"));
-}
+QString PasswordModule::keyFile() const { return m_shell.path(QStringLiteral("配置文件/key.ini")); }
 
 void PasswordModule::LoadPassword()
 {

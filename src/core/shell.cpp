@@ -17,11 +17,17 @@
 
 namespace {
 
-ChromeSpec spec(const char *name, double width, double height, double barWidth, double barHeight, double closeLeft,
-                double minimizeLeft, const char *title)
+ChromeSpec spec(const char *name, double width, double height, double barWidth, double barHeight,
+                double closeLeft, double minimizeLeft, const char *title)
 {
     ChromeSpec s;
-    s.design = {QString::fromUtf8(name), width, height, host::StartPosition::CenterScreen, 0, 0, Qt::white};
+    s.design = {QString::fromUtf8(name),
+                width,
+                height,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
+                Qt::white};
     s.titleBar = QSizeF(barWidth, barHeight);
     s.closeLeft = closeLeft;
     s.minimizeLeft = minimizeLeft;
@@ -51,7 +57,8 @@ Shell::Shell(HostConfig config)
     files.titleHeightAtLoad = 600;
     m_myFiles = std::make_unique<ChromeWindow>(*this, files);
 
-    m_browser = std::make_unique<ChromeWindow>(*this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
+    m_browser = std::make_unique<ChromeWindow>(
+            *this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
 
     ChromeSpec video = spec("视频播放器", 15750, 9780, 16215, 495, 360, 840, "视频播放器");
     video.titleHeightAtLoad = 600;
@@ -69,7 +76,8 @@ Shell::Shell(HostConfig config)
     store.titleHeightAtLoad = 600;
     m_appStore = std::make_unique<ChromeWindow>(*this, store);
 
-    m_weather = std::make_unique<ChromeWindow>(*this, spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气"));
+    m_weather = std::make_unique<ChromeWindow>(
+            *this, spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气"));
 
     ChromeSpec viewer = spec("图片预览器", 19995, 9450, -1, 600, 120, 600, "图片预览器");
     viewer.titleLeftTop = 0;
@@ -107,7 +115,4 @@ QString Shell::path(const QString &relative) const
     return m_config.programFolder + QLatin1Char('/') + relative;
 }
 
-void Shell::start()
-{
-    m_boot->show();
-}
+void Shell::start() { m_boot->show(); }

@@ -84,7 +84,6 @@ public:
     bool FilesMissing = false;
     DragState drag;
 
-
 private:
     HostConfig m_config;
     std::unique_ptr<Imagestore> m_images;

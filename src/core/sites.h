@@ -7,12 +7,12 @@
 // them, which is how a run or a test points the system at the sample sites.
 struct SiteAddresses
 {
-    QString daily;     // daily-picture front page
+    QString daily; // daily-picture front page
     QString dailyBase; // picture source named in the wallpaper information
     QString developer; // developer front page: "|" then the newest version
-    QString anime;     // anime timeline service, without the path
-    QString weather;   // weather page for Guangzhou
-    QString search;    // search engine query prefix
+    QString anime; // anime timeline service, without the path
+    QString weather; // weather page for Guangzhou
+    QString search; // search engine query prefix
 
     static SiteAddresses publicSites();
     // Public sites overridden by the keys of the file, when it exists.

@@ -48,7 +48,8 @@ void SystemCommands::ReadDailyPicturePage()
     bool newer = false;
     if (page.pieces >= 23 && page.date) {
         const QFileInfo file(dailyPictureFile());
-        newer = !file.exists() || web::calendarDaysBetween(file.lastModified().date(), *page.date) >= 1;
+        newer = !file.exists()
+                || web::calendarDaysBetween(file.lastModified().date(), *page.date) >= 1;
     }
     if (newer && page.pictureUrlClosed && !page.pictureUrl.isEmpty()) {
         DailyPictureUrl = page.pictureUrl;

@@ -39,7 +39,9 @@ SystemElements::SystemElements(QWidget *, Shell &shell)
 }
 
 SystemWindow::SystemWindow(Shell &shell)
-    : FormOf(shell.screen(), {QStringLiteral("System"), 4560, 3015, host::StartPosition::CenterScreen, 0, 0, Qt::white},
+    : FormOf(shell.screen(),
+             {QStringLiteral("System"), 4560, 3015, host::StartPosition::CenterScreen, 0, 0,
+              Qt::white},
              shell)
 {
 }
@@ -78,10 +80,12 @@ void SystemWindow::watchSettings()
     const QString wallpaperFile = shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini"));
     const QString lockFile = shell.path(QStringLiteral("配置文件/Lock.ini"));
     e().Wallpaperservice.setIdleWhen([this, wallpaperFile] {
-        return (Wallpaper == 0 || Wallpaper == 1) && m_wallpaperStamp.size >= 0 && stampOf(wallpaperFile) == m_wallpaperStamp;
+        return (Wallpaper == 0 || Wallpaper == 1) && m_wallpaperStamp.size >= 0
+                && stampOf(wallpaperFile) == m_wallpaperStamp;
     });
     e().Lockpaperservice.setIdleWhen([this, lockFile] {
-        return Lockpaper != 0 && Lockpaper != 1 && m_lockStamp.size >= 0 && stampOf(lockFile) == m_lockStamp;
+        return Lockpaper != 0 && Lockpaper != 1 && m_lockStamp.size >= 0
+                && stampOf(lockFile) == m_lockStamp;
     });
     m_watcher = std::make_unique<QFileSystemWatcher>();
     const QString folder = shell.path(QStringLiteral("配置文件"));
@@ -97,7 +101,8 @@ void SystemWindow::watchSettings()
         rewatch();
         context().clock().wake();
     };
-    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(), changed);
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(),
+                     changed);
     QObject::connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, m_watcher.get(), changed);
 }
 
@@ -106,7 +111,8 @@ void SystemWindow::fileTick()
     Shell &shell = context();
     if (!shell.FilesMissing)
         return;
-    shell.message().showNotice(QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
+    shell.message().showNotice(
+            QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
     if (shell.boot().isLoaded())
         shell.boot().e().Timer1.setEnabled(false);
     e().Fileservice.setEnabled(false);
@@ -116,7 +122,8 @@ void SystemWindow::getPictureTick()
 {
     Shell &shell = context();
     // Blocks until the download ends; a failed one leaves the old picture.
-    host::Http::download(QUrl(shell.commands().DailyPictureUrl), shell.commands().dailyPictureFile());
+    host::Http::download(QUrl(shell.commands().DailyPictureUrl),
+                         shell.commands().dailyPictureFile());
     if (shell.boot().isLoaded())
         shell.boot().e().Timer2.setEnabled(true);
     e().Getpicservice.setEnabled(false);
@@ -127,13 +134,14 @@ void SystemWindow::iconTick()
     Shell &shell = context();
     DesktopElements &d = shell.desktop().e();
     const std::pair<const char *, host::PictureBox *> icons[] = {
-        {"配置文件/Application/Bilibili.ini", &d.Bilibili},
-        {"配置文件/Application/OSstore.ini", &d.OSstore},
-        {"配置文件/Application/OSweather.ini", &d.Weather},
+            {"配置文件/Application/Bilibili.ini", &d.Bilibili},
+            {"配置文件/Application/OSstore.ini", &d.OSstore},
+            {"配置文件/Application/OSweather.ini", &d.Weather},
     };
     for (const auto &[file, icon] : icons) {
         // A line without its tags leaves the icon where it is.
-        if (const auto pos = config::parseIconPosition(config::readFirstLine(shell.path(QString::fromUtf8(file)))))
+        if (const auto pos
+            = config::parseIconPosition(config::readFirstLine(shell.path(QString::fromUtf8(file)))))
             icon->move(pos->x(), pos->y());
     }
     e().Iconservice.setEnabled(false);
@@ -183,7 +191,8 @@ void SystemWindow::wallpaperTick()
 
 void SystemWindow::autoupdateTick()
 {
-    AutoUpdate = config::readLeadingNumber(context().path(QStringLiteral("配置文件/Update.ini"))).value_or(kUnreadable);
+    AutoUpdate = config::readLeadingNumber(context().path(QStringLiteral("配置文件/Update.ini")))
+                         .value_or(kUnreadable);
     e().Autoupdateservice.setEnabled(false);
 }
 
@@ -198,15 +207,9 @@ void SystemWindow::updateTick()
     e().Updateservice.setEnabled(false);
 }
 
-QString SystemWindow::timeText(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("H:mm:ss"));
-}
+QString SystemWindow::timeText(const QDateTime &t) { return t.toString(QStringLiteral("H:mm:ss")); }
 
-QString SystemWindow::dateText(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyy/M/d"));
-}
+QString SystemWindow::dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy/M/d")); }
 
 void SystemWindow::clockTick()
 {

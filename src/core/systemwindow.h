@@ -49,7 +49,6 @@ public:
     static QString timeText(const QDateTime &t);
     static QString dateText(const QDate &d);
 
-
 private:
     void wire(SystemElements &e) override;
     void loaded() override;

@@ -16,7 +16,8 @@ ContextMenuElements::ContextMenuElements(QWidget *surface, Shell &)
 }
 
 ContextMenu::ContextMenu(Shell &shell)
-    : FormOf(shell.screen(), {QStringLiteral("右键菜单"), 2730, 630, host::StartPosition::Manual, 0, 0, Qt::white},
+    : FormOf(shell.screen(),
+             {QStringLiteral("右键菜单"), 2730, 630, host::StartPosition::Manual, 0, 0, Qt::white},
              shell)
 {
 }

@@ -36,8 +36,9 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
     密码.setFont(host::designFont(QStringLiteral("微软雅黑"), 15, true));
     密码.edit()->setMaxLength(6);
     密码.edit()->setEchoMode(QLineEdit::Password);
-    密码.edit()->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 46; background: rgba(255,255,255,220);"
-                                            " border-radius: 4px; padding-left: 6px; }"));
+    密码.edit()->setStyleSheet(QStringLiteral(
+            "QLineEdit { lineedit-password-character: 46; background: rgba(255,255,255,220);"
+            " border-radius: 4px; padding-left: 6px; }"));
     密码.setVisible(false);
     登陆键.setGeometry(15960, 9720, 480, 480);
     登陆键.setPicture(assets::picture(QStringLiteral("login-key.png")));
@@ -45,7 +46,8 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
 }
 
 Desktop::Desktop(Shell &shell)
-    : FormOf(shell.screen(), {QStringLiteral("桌面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black}, shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("桌面"), 0, 0, host::StartPosition::Maximized, 0, 0, Qt::black}, shell)
 {
 }
 
@@ -78,7 +80,8 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
 void Desktop::wire(DesktopElements &e)
 {
     Shell &shell = context();
-    wireIcon(e.Bilibili, QStringLiteral("Bilibili.ini"), [&shell] { shell.animeAssistant().show(); });
+    wireIcon(e.Bilibili, QStringLiteral("Bilibili.ini"),
+             [&shell] { shell.animeAssistant().show(); });
     wireIcon(e.OSstore, QStringLiteral("OSstore.ini"), [&shell] { shell.appStore().show(); });
     wireIcon(e.Weather, QStringLiteral("OSweather.ini"), [&shell] { shell.weather().show(); });
     e.密码.onKeyPress = [](int &key) {

@@ -13,13 +13,11 @@ Clock::~Clock()
 
 int Clock::enabledTimerCount() const
 {
-    return int(std::count_if(m_timers.begin(), m_timers.end(), [](const Timer *t) { return t->m_enabled; }));
+    return int(std::count_if(m_timers.begin(), m_timers.end(),
+                             [](const Timer *t) { return t->m_enabled; }));
 }
 
-void Clock::attach(Timer *timer)
-{
-    m_timers.push_back(timer);
-}
+void Clock::attach(Timer *timer) { m_timers.push_back(timer); }
 
 void Clock::detach(Timer *timer)
 {
@@ -48,7 +46,8 @@ void Clock::runDue(qint64 upTo, bool advanceTime)
         for (Timer *t : m_timers) {
             if (!t->m_enabled || t->m_due > upTo)
                 continue;
-            if (!next || t->m_due < next->m_due || (t->m_due == next->m_due && t->m_order < next->m_order))
+            if (!next || t->m_due < next->m_due
+                || (t->m_due == next->m_due && t->m_order < next->m_order))
                 next = t;
         }
         if (!next)

@@ -38,14 +38,18 @@ protected:
     // Earliest due time of an enabled timer, or -1. With skipIdle, timers
     // whose tick would change nothing right now are left out.
     qint64 nextDue(bool skipIdle = false) const;
-    virtual void scheduleChanged() {}
-    virtual void setTickTime(qint64) {}
+    virtual void scheduleChanged() { }
+    virtual void setTickTime(qint64) { }
 
 private:
     friend class Timer;
     void attach(Timer *timer);
     void detach(Timer *timer);
-    void timerChanged() { if (!m_running) scheduleChanged(); }
+    void timerChanged()
+    {
+        if (!m_running)
+            scheduleChanged();
+    }
 
     std::vector<Timer *> m_timers;
     quint64 m_nextOrder = 0;

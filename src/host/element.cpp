@@ -85,8 +85,8 @@ Element::Element(QWidget *widget)
     widget->setMouseTracking(true);
     m_events = new ElementEvents(widget, this);
     widget->installEventFilter(m_events);
-    m_geometry = QRectF(widget->x() * kTwipsPerPixel, widget->y() * kTwipsPerPixel, widget->width() * kTwipsPerPixel,
-                        widget->height() * kTwipsPerPixel);
+    m_geometry = QRectF(widget->x() * kTwipsPerPixel, widget->y() * kTwipsPerPixel,
+                        widget->width() * kTwipsPerPixel, widget->height() * kTwipsPerPixel);
 }
 
 Element::~Element()
@@ -95,30 +95,15 @@ Element::~Element()
         m_events->m_element = nullptr;
 }
 
-void Element::setLeft(double left)
-{
-    setGeometry(left, top(), width(), height());
-}
+void Element::setLeft(double left) { setGeometry(left, top(), width(), height()); }
 
-void Element::setTop(double top)
-{
-    setGeometry(left(), top, width(), height());
-}
+void Element::setTop(double top) { setGeometry(left(), top, width(), height()); }
 
-void Element::setWidth(double width)
-{
-    setGeometry(left(), top(), width, height());
-}
+void Element::setWidth(double width) { setGeometry(left(), top(), width, height()); }
 
-void Element::setHeight(double height)
-{
-    setGeometry(left(), top(), width(), height);
-}
+void Element::setHeight(double height) { setGeometry(left(), top(), width(), height); }
 
-void Element::move(double left, double top)
-{
-    setGeometry(left, top, width(), height());
-}
+void Element::move(double left, double top) { setGeometry(left, top, width(), height()); }
 
 void Element::setGeometry(double left, double top, double width, double height)
 {
@@ -139,10 +124,7 @@ void Element::applyGeometry()
     m_widget->setGeometry(x, y, std::max(r - x, 0), std::max(b - y, 0));
 }
 
-bool Element::isVisible() const
-{
-    return m_widget && !m_widget->isHidden();
-}
+bool Element::isVisible() const { return m_widget && !m_widget->isHidden(); }
 
 void Element::setVisible(bool visible)
 {
@@ -150,10 +132,7 @@ void Element::setVisible(bool visible)
         m_widget->setVisible(visible);
 }
 
-bool Element::isEnabled() const
-{
-    return m_widget && m_widget->isEnabled();
-}
+bool Element::isEnabled() const { return m_widget && m_widget->isEnabled(); }
 
 void Element::setEnabled(bool enabled)
 {

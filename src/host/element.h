@@ -62,7 +62,7 @@ public:
     bool dispatchKey(QEvent *event);
 
 protected:
-    virtual void geometryChanged() {}
+    virtual void geometryChanged() { }
     void applyGeometry();
 
 private:

@@ -69,30 +69,15 @@ PictureBox::PictureBox(QWidget *parent, const QColor &back)
     surface()->setBackColor(back);
 }
 
-void PictureBox::setPicture(const Picture &picture)
-{
-    surface()->setPicture(picture);
-}
+void PictureBox::setPicture(const Picture &picture) { surface()->setPicture(picture); }
 
-const Picture &PictureBox::picture() const
-{
-    return surface()->picture();
-}
+const Picture &PictureBox::picture() const { return surface()->picture(); }
 
-void PictureBox::setBackColor(const QColor &color)
-{
-    surface()->setBackColor(color);
-}
+void PictureBox::setBackColor(const QColor &color) { surface()->setBackColor(color); }
 
-QColor PictureBox::backColor() const
-{
-    return surface()->backColor();
-}
+QColor PictureBox::backColor() const { return surface()->backColor(); }
 
-void PictureBox::setStretch(bool stretch)
-{
-    surface()->setStretch(stretch);
-}
+void PictureBox::setStretch(bool stretch) { surface()->setStretch(stretch); }
 
 Label::Label(QWidget *parent, const QString &caption)
     : Element(new QLabel(caption, parent))
@@ -103,15 +88,9 @@ Label::Label(QWidget *parent, const QString &caption)
     applyPalette();
 }
 
-QLabel *Label::label() const
-{
-    return static_cast<QLabel *>(widget());
-}
+QLabel *Label::label() const { return static_cast<QLabel *>(widget()); }
 
-QString Label::caption() const
-{
-    return label()->text();
-}
+QString Label::caption() const { return label()->text(); }
 
 void Label::setCaption(const QString &caption)
 {
@@ -148,20 +127,14 @@ void Label::setFont(const QFont &font)
     fit();
 }
 
-QFont Label::font() const
-{
-    return label()->font();
-}
+QFont Label::font() const { return label()->font(); }
 
 void Label::setAlignment(Qt::Alignment alignment)
 {
     label()->setAlignment(alignment | Qt::AlignTop);
 }
 
-Qt::Alignment Label::alignment() const
-{
-    return label()->alignment() & Qt::AlignHorizontal_Mask;
-}
+Qt::Alignment Label::alignment() const { return label()->alignment() & Qt::AlignHorizontal_Mask; }
 
 void Label::setAutoSize(bool autoSize)
 {
@@ -211,30 +184,15 @@ TextBox::TextBox(QWidget *parent)
     edit()->setFrame(false);
 }
 
-QLineEdit *TextBox::edit() const
-{
-    return static_cast<QLineEdit *>(widget());
-}
+QLineEdit *TextBox::edit() const { return static_cast<QLineEdit *>(widget()); }
 
-QString TextBox::text() const
-{
-    return edit()->text();
-}
+QString TextBox::text() const { return edit()->text(); }
 
-void TextBox::setText(const QString &text)
-{
-    edit()->setText(text);
-}
+void TextBox::setText(const QString &text) { edit()->setText(text); }
 
-void TextBox::setFont(const QFont &font)
-{
-    edit()->setFont(font);
-}
+void TextBox::setFont(const QFont &font) { edit()->setFont(font); }
 
-void TextBox::setFocus()
-{
-    edit()->setFocus(Qt::OtherFocusReason);
-}
+void TextBox::setFocus() { edit()->setFocus(Qt::OtherFocusReason); }
 
 namespace {
 class LineSurface final : public QWidget
@@ -279,8 +237,8 @@ void Line::setPoints(double x1, double y1, double x2, double y2)
     const double top = std::min(y1, y2) - pad;
     setGeometry(left, top, std::abs(x2 - x1) + 2 * pad, std::abs(y2 - y1) + 2 * pad);
     auto *s = static_cast<LineSurface *>(widget());
-    s->line = QLineF((x1 - left) / kTwipsPerPixel, (y1 - top) / kTwipsPerPixel, (x2 - left) / kTwipsPerPixel,
-                     (y2 - top) / kTwipsPerPixel);
+    s->line = QLineF((x1 - left) / kTwipsPerPixel, (y1 - top) / kTwipsPerPixel,
+                     (x2 - left) / kTwipsPerPixel, (y2 - top) / kTwipsPerPixel);
     s->update();
 }
 

@@ -105,10 +105,7 @@ void Form::unload()
     m_screen.formHidden(this);
 }
 
-bool Form::isDrawn() const
-{
-    return isVisible() && (!m_layered || m_opacity > 0);
-}
+bool Form::isDrawn() const { return isVisible() && (!m_layered || m_opacity > 0); }
 
 double Form::left()
 {
@@ -140,30 +137,15 @@ QRectF Form::geometry()
     return m_geometry;
 }
 
-void Form::setLeft(double left)
-{
-    setGeometry(left, top(), width(), height());
-}
+void Form::setLeft(double left) { setGeometry(left, top(), width(), height()); }
 
-void Form::setTop(double top)
-{
-    setGeometry(left(), top, width(), height());
-}
+void Form::setTop(double top) { setGeometry(left(), top, width(), height()); }
 
-void Form::setWidth(double width)
-{
-    setGeometry(left(), top(), width, height());
-}
+void Form::setWidth(double width) { setGeometry(left(), top(), width, height()); }
 
-void Form::setHeight(double height)
-{
-    setGeometry(left(), top(), width(), height);
-}
+void Form::setHeight(double height) { setGeometry(left(), top(), width(), height); }
 
-void Form::move(double left, double top)
-{
-    setGeometry(left, top, width(), height());
-}
+void Form::move(double left, double top) { setGeometry(left, top, width(), height()); }
 
 void Form::setGeometry(double left, double top, double width, double height)
 {

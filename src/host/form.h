@@ -19,7 +19,7 @@ enum class StartPosition { Manual, CenterScreen, CenterOwner, Maximized };
 struct FormDesign
 {
     QString name;
-    double width = 4800;  // client size, twips
+    double width = 4800; // client size, twips
     double height = 3600;
     StartPosition start = StartPosition::CenterScreen;
     double left = 0; // for Manual
@@ -87,14 +87,14 @@ public:
         Q_UNUSED(shift);
         return false;
     }
-    virtual void deactivated() {}
+    virtual void deactivated() { }
 
 protected:
     // Builds the elements in their design state on the given surface.
     virtual void createElements(QWidget *surface) = 0;
     virtual void destroyElements() = 0;
     // The form's load handler, run after the elements exist.
-    virtual void loaded() {}
+    virtual void loaded() { }
 
 private:
     void applyGeometry();
@@ -142,7 +142,7 @@ protected:
     }
     void destroyElements() override { m_e.reset(); }
     // Connects the element handlers of a fresh element set.
-    virtual void wire(E &) {}
+    virtual void wire(E &) { }
 
 private:
     Context &m_context;

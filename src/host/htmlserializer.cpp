@@ -124,7 +124,8 @@ void serializeNode(const GumboNode *node, bool rawParent, QString &out, int dept
         break;
     }
     case GUMBO_NODE_CDATA:
-        out += QLatin1String("<![CDATA[") + QString::fromUtf8(node->v.text.text) + QLatin1String("]]>");
+        out += QLatin1String("<![CDATA[") + QString::fromUtf8(node->v.text.text)
+                + QLatin1String("]]>");
         break;
     case GUMBO_NODE_COMMENT:
         out += QLatin1String("<!--") + QString::fromUtf8(node->v.text.text) + QLatin1String("-->");
@@ -137,7 +138,7 @@ void serializeNode(const GumboNode *node, bool rawParent, QString &out, int dept
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
             out += QLatin1Char(' ') + QString::fromUtf8(a->name) + QLatin1String("=\"")
-                   + escapeAttribute(QString::fromUtf8(a->value)) + QLatin1Char('"');
+                    + escapeAttribute(QString::fromUtf8(a->value)) + QLatin1Char('"');
         }
         out += QLatin1Char('>');
         if (isVoid(e.tag))
@@ -205,7 +206,8 @@ QString iconvDecode(const QByteArray &bytes, const QByteArray &charset, bool *ok
 
 QString documentInnerHtml(const QByteArray &utf8Html)
 {
-    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8Html.constData(), size_t(utf8Html.size()));
+    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8Html.constData(),
+                                                   size_t(utf8Html.size()));
     if (!output)
         return {};
     QString out;
@@ -220,8 +222,9 @@ QString decodePage(const QByteArray &bytes, const QByteArray &contentType)
 {
     QByteArray charset = charsetOf(contentType);
     if (charset.isEmpty()) {
-        static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression meta(
+                QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                QRegularExpression::CaseInsensitiveOption);
         const auto m = meta.match(QString::fromLatin1(bytes.left(1024)));
         if (m.hasMatch())
             charset = m.captured(1).toLatin1().toLower();

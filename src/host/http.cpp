@@ -16,12 +16,14 @@ constexpr qint64 kMaxBytes = 256 * 1024 * 1024;
 bool allowed(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 // Runs one GET on a fresh thread with its own event loop; onData receives the
 // body in pieces and may refuse it (returning false aborts).
-Result transfer(const QUrl &url, std::chrono::milliseconds timeout, const std::function<bool(const QByteArray &)> &onData)
+Result transfer(const QUrl &url, std::chrono::milliseconds timeout,
+                const std::function<bool(const QByteArray &)> &onData)
 {
     Result result;
     if (!allowed(url)) {
@@ -32,8 +34,10 @@ Result transfer(const QUrl &url, std::chrono::milliseconds timeout, const std::f
         QNetworkAccessManager nam;
         QNetworkRequest request(url);
         request.setTransferTimeout(int(timeout.count()));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0 (PelorixOS) Http/3.0"));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QByteArrayLiteral("Mozilla/5.0 (PelorixOS) Http/3.0"));
         QNetworkReply *reply = nam.get(request);
         QEventLoop loop;
         qint64 total = 0;
@@ -58,7 +62,8 @@ Result transfer(const QUrl &url, std::chrono::milliseconds timeout, const std::f
         if (!rest.isEmpty() && !refused && !onData(rest))
             refused = true;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.ok = !refused && reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
+        result.ok = !refused && reply->error() == QNetworkReply::NoError && result.status >= 200
+                && result.status < 300;
         result.error = reply->errorString();
         delete reply;
     });
@@ -86,7 +91,9 @@ bool download(const QUrl &url, const QString &path, std::chrono::milliseconds ti
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const Result r = transfer(url, timeout, [&](const QByteArray &chunk) { return file.write(chunk) == chunk.size(); });
+    const Result r = transfer(url, timeout, [&](const QByteArray &chunk) {
+        return file.write(chunk) == chunk.size();
+    });
     if (!r.ok) {
         file.cancelWriting();
         return false;

@@ -16,8 +16,8 @@ inline constexpr std::chrono::milliseconds kDownloadTimeout{60000};
 
 struct Result
 {
-    bool ok = false;     // a complete 2xx body arrived
-    int status = 0;      // HTTP status, 0 when no answer
+    bool ok = false; // a complete 2xx body arrived
+    int status = 0; // HTTP status, 0 when no answer
     QByteArray body;
     QString error;
 };
@@ -27,6 +27,7 @@ Result fetch(const QUrl &url, std::chrono::milliseconds timeout = kFetchTimeout)
 // Downloads to path. The old file is replaced only when a complete 2xx body
 // arrived (written to a temporary file, then renamed); otherwise it is left
 // untouched. Returns whether the file was replaced.
-bool download(const QUrl &url, const QString &path, std::chrono::milliseconds timeout = kDownloadTimeout);
+bool download(const QUrl &url, const QString &path,
+              std::chrono::milliseconds timeout = kDownloadTimeout);
 
 } // namespace host::Http

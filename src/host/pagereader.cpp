@@ -44,7 +44,7 @@ QString PageReader::errorPage(const QUrl &url)
     const QString shown = url.toString().toHtmlEscaped();
     return QStringLiteral("<HEAD><TITLE>无法访问此页面</TITLE></HEAD>"
                           "<BODY><H1>无法访问此页面</H1><P>无法连接到 %1。</P></BODY>")
-        .arg(shown);
+            .arg(shown);
 }
 
 void PageReader::navigate(const QString &address)
@@ -66,14 +66,17 @@ void PageReader::navigate(const QString &address)
     }
     QNetworkRequest request(m_url);
     request.setTransferTimeout(int(m_timeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Mozilla/5.0 (PelorixOS) PageReader/3.0"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QByteArrayLiteral("Mozilla/5.0 (PelorixOS) PageReader/3.0"));
     QNetworkReply *reply = m_nam->get(request);
     m_reply = reply;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPageBytes)
-            reply->abort();
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64) {
+                         if (received > kMaxPageBytes)
+                             reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finished(reply); });
 }
 
@@ -86,7 +89,7 @@ void PageReader::finished(QNetworkReply *reply)
     const QByteArray body = reply->readAll();
     const auto error = reply->error();
     const bool transportFailed = error != QNetworkReply::NoError
-                                 && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());
+            && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());
     if (transportFailed) {
         m_text = errorPage(m_url);
     } else {

@@ -12,7 +12,7 @@ struct Picture
 {
     QPixmap pixmap;
     int storeIndex = 0; // 1-based image-store position, 0 when not from the store
-    QString file;       // file it was loaded from, empty otherwise
+    QString file; // file it was loaded from, empty otherwise
 
     bool isNull() const { return pixmap.isNull(); }
     static Picture fromStore(const QPixmap &pixmap, int index) { return {pixmap, index, {}}; }
@@ -21,7 +21,8 @@ struct Picture
 
     friend bool operator==(const Picture &a, const Picture &b)
     {
-        return a.storeIndex == b.storeIndex && a.file == b.file && a.pixmap.cacheKey() == b.pixmap.cacheKey();
+        return a.storeIndex == b.storeIndex && a.file == b.file
+                && a.pixmap.cacheKey() == b.pixmap.cacheKey();
     }
 };
 

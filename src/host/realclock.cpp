@@ -10,10 +10,7 @@ RealClock::RealClock()
     QObject::connect(&m_wake, &QTimer::timeout, [this] { runDue(now(), false); });
 }
 
-RealClock::~RealClock()
-{
-    m_wake.stop();
-}
+RealClock::~RealClock() { m_wake.stop(); }
 
 void RealClock::scheduleChanged()
 {

@@ -13,7 +13,8 @@ namespace host {
 namespace {
 int shiftOf(Qt::KeyboardModifiers m)
 {
-    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
+            | ((m & Qt::AltModifier) ? 4 : 0);
 }
 } // namespace
 
@@ -27,25 +28,13 @@ Screen::Screen(QSize pixels, QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-Screen::~Screen()
-{
-    qApp->removeEventFilter(this);
-}
+Screen::~Screen() { qApp->removeEventFilter(this); }
 
-double Screen::widthTwips() const
-{
-    return width() * twipsPerPixelX();
-}
+double Screen::widthTwips() const { return width() * twipsPerPixelX(); }
 
-double Screen::heightTwips() const
-{
-    return height() * twipsPerPixelY();
-}
+double Screen::heightTwips() const { return height() * twipsPerPixelY(); }
 
-void Screen::registerForm(Form *form)
-{
-    m_forms.push_back(form);
-}
+void Screen::registerForm(Form *form) { m_forms.push_back(form); }
 
 void Screen::unregisterForm(Form *form)
 {

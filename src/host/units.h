@@ -47,14 +47,8 @@ inline qint32 toInt32(double v)
     return static_cast<qint32>(r);
 }
 
-inline int twipsToPixels(double twips)
-{
-    return toInt32(twips / kTwipsPerPixel);
-}
+inline int twipsToPixels(double twips) { return toInt32(twips / kTwipsPerPixel); }
 
-inline double pixelsToTwips(double pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
+inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 
 } // namespace host

@@ -51,8 +51,8 @@ QString dailyPictureFailureInfo()
 
 std::optional<QDate> parsePageDate(const QString &text)
 {
-    static const QRegularExpression separated(
-        QStringLiteral("^\\s*(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?\\s*$"));
+    static const QRegularExpression separated(QStringLiteral(
+            "^\\s*(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?\\s*$"));
     static const QRegularExpression compact(QStringLiteral("^\\s*(\\d{4})(\\d{2})(\\d{2})\\s*$"));
     auto m = separated.match(text);
     if (!m.hasMatch())
@@ -65,9 +65,6 @@ std::optional<QDate> parsePageDate(const QString &text)
     return date;
 }
 
-qint64 calendarDaysBetween(const QDate &from, const QDate &to)
-{
-    return from.daysTo(to);
-}
+qint64 calendarDaysBetween(const QDate &from, const QDate &to) { return from.daysTo(to); }
 
 } // namespace web

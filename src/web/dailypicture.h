@@ -10,12 +10,12 @@ namespace web {
 // What the daily-picture front page says, cut at the page's fixed markers.
 struct DailyPicturePage
 {
-    bool unreachable = false;  // the page is the browser's error page
-    QString description;       // text after "<h3>" in piece 19
-    QString dateText;          // piece 22 between ">" and "<"
+    bool unreachable = false; // the page is the browser's error page
+    QString description; // text after "<h3>" in piece 19
+    QString dateText; // piece 22 between ">" and "<"
     std::optional<QDate> date; // dateText read as a date
-    int pieces = 0;            // pieces after cutting at "class"
-    QString pictureUrl;        // after data-progressive=", up to the quote
+    int pieces = 0; // pieces after cutting at "class"
+    QString pictureUrl; // after data-progressive=", up to the quote
     bool pictureUrlClosed = false; // a closing quote came within 80 characters
 };
 

@@ -8,9 +8,9 @@ namespace web {
 struct UpdateCheck
 {
     bool unreachable = false; // the page is the browser's error page
-    bool newer = false;       // any difference counts as newer
-    QString remoteVersion;    // six characters after "|" and three more
-    QString result;           // the settings window's result text
+    bool newer = false; // any difference counts as newer
+    QString remoteVersion; // six characters after "|" and three more
+    QString result; // the settings window's result text
 };
 
 UpdateCheck checkUpdate(const QString &page, const QString &localVersion);

@@ -35,7 +35,8 @@ QPainterPath ridge(double w, double h, double base, double amp, double f1, doubl
     QPainterPath path;
     path.moveTo(0, h);
     for (int x = 0; x <= int(w); x += 8) {
-        const double y = base - amp * (0.6 * std::sin(x * f1 + phase) + 0.4 * std::sin(x * f2 + phase * 1.7));
+        const double y = base
+                - amp * (0.6 * std::sin(x * f1 + phase) + 0.4 * std::sin(x * f2 + phase * 1.7));
         path.lineTo(x, y);
     }
     path.lineTo(w, h);
@@ -162,11 +163,13 @@ QImage wallpaper(int which)
         sun.setColorAt(0, QColor(255, 240, 200, 230));
         sun.setColorAt(1, QColor(255, 200, 150, 0));
         p.fillRect(img.rect(), sun);
-        const QColor layers[] = {QColor(96, 86, 150), QColor(70, 64, 124), QColor(46, 44, 96), QColor(26, 26, 62)};
+        const QColor layers[] = {QColor(96, 86, 150), QColor(70, 64, 124), QColor(46, 44, 96),
+                                 QColor(26, 26, 62)};
         for (int i = 0; i < 4; ++i) {
             p.setPen(Qt::NoPen);
             p.setBrush(layers[i]);
-            p.drawPath(ridge(w, h, 640 + i * 110, 90 - i * 12, 0.004 + i * 0.001, 0.011 - i * 0.001, i * 1.3));
+            p.drawPath(ridge(w, h, 640 + i * 110, 90 - i * 12, 0.004 + i * 0.001, 0.011 - i * 0.001,
+                             i * 1.3));
         }
     } else {
         // Calm teal sea under a pale morning sky.
@@ -506,10 +509,7 @@ QImage refreshIcon()
     return img;
 }
 
-QImage closeTabIcon()
-{
-    return thinCross(QColor(90, 94, 104));
-}
+QImage closeTabIcon() { return thinCross(QColor(90, 94, 104)); }
 
 QImage sidebarIcon()
 {
@@ -562,10 +562,12 @@ QImage storeBanner(int which)
     small.setPixelSize(18);
     p.setPen(Qt::white);
     p.setFont(big);
-    p.drawText(QRectF(32, 34, 440, 50), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(titles[which % 3]));
+    p.drawText(QRectF(32, 34, 440, 50), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(titles[which % 3]));
     p.setFont(small);
     p.setPen(QColor(255, 255, 255, 220));
-    p.drawText(QRectF(34, 92, 440, 30), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(lines[which % 3]));
+    p.drawText(QRectF(34, 92, 440, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(lines[which % 3]));
     return img;
 }
 
@@ -611,7 +613,8 @@ QImage weatherBackground()
     const QColor hills[] = {QColor(120, 180, 150), QColor(80, 150, 110), QColor(50, 120, 90)};
     for (int layer = 0; layer < 3; ++layer) {
         p.setBrush(hills[layer]);
-        p.drawPath(ridge(w, h, 520 + layer * 70, 70 - layer * 10, 0.0025 + layer * 0.001, 0.007, layer * 2.1));
+        p.drawPath(ridge(w, h, 520 + layer * 70, 70 - layer * 10, 0.0025 + layer * 0.001, 0.007,
+                         layer * 2.1));
     }
     return img;
 }

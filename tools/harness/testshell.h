@@ -39,7 +39,10 @@ public:
     host::Screen &screen() { return *m_screen; }
     SampleSites &sites() { return *m_sites; }
     QString folder() const { return m_dir.path(); }
-    QString path(const QString &relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+    QString path(const QString &relative) const
+    {
+        return m_dir.path() + QLatin1Char('/') + relative;
+    }
 
     void writeFile(const QString &relative, const QByteArray &bytes);
     QByteArray readFile(const QString &relative) const;

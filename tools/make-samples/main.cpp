@@ -58,7 +58,8 @@ QImage lake(int w, int h)
         QPainterPath hill;
         hill.moveTo(0, h * 0.62);
         for (int x = 0; x <= w; x += 8) {
-            const double peak = std::abs(std::sin(x * 0.004 + layer * 1.9)) * h * (0.22 - layer * 0.05);
+            const double peak
+                    = std::abs(std::sin(x * 0.004 + layer * 1.9)) * h * (0.22 - layer * 0.05);
             hill.lineTo(x, h * (0.5 + layer * 0.04) - peak);
         }
         hill.lineTo(w, h * 0.62);
@@ -112,9 +113,9 @@ int main(int argc, char *argv[])
         const char *name;
         QImage image;
     } pictures[] = {
-        {"海边日落.jpg", sunset(1600, 900)},
-        {"山间湖泊.jpg", lake(1280, 800)},
-        {"城市夜景.jpg", cityNight(720, 1280)},
+            {"海边日落.jpg", sunset(1600, 900)},
+            {"山间湖泊.jpg", lake(1280, 800)},
+            {"城市夜景.jpg", cityNight(720, 1280)},
     };
     for (const auto &pic : pictures) {
         const QString path = QDir(dir).filePath(QString::fromUtf8(pic.name));

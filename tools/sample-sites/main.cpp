@@ -14,9 +14,15 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pelorix OS sample sites"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."), QStringLiteral("port"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("sites-ini"), QStringLiteral("Write the Sites.ini lines to this file."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("version"), QStringLiteral("Version the developer site publishes."), QStringLiteral("version"), QStringLiteral("V3.0.0")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Port to listen on (0: any free one)."),
+                      QStringLiteral("port"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("sites-ini"),
+                      QStringLiteral("Write the Sites.ini lines to this file."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("version"),
+                      QStringLiteral("Version the developer site publishes."),
+                      QStringLiteral("version"), QStringLiteral("V3.0.0")});
     parser.process(app);
 
     SampleSites sites;

@@ -57,7 +57,7 @@ SampleSites::~SampleSites()
 {
     if (m_thread) {
         QMetaObject::invokeMethod(
-            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+                m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
     }
@@ -73,46 +73,47 @@ bool SampleSites::listen(quint16 port)
     m_server = server;
     bool ok = false;
     QMetaObject::invokeMethod(
-        server,
-        [this, server, port, &ok] {
-            ok = server->listen(QHostAddress::LocalHost, port);
-            m_port = server->serverPort();
-            QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-                while (QTcpSocket *socket = server->nextPendingConnection()) {
-                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                        QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
-                        socket->setProperty("buffer", buffer);
-                        if (!buffer.contains("\r\n\r\n") || socket->property("answered").toBool())
-                            return;
-                        socket->setProperty("answered", true);
-                        const QList<QByteArray> words = buffer.left(buffer.indexOf("\r\n")).split(' ');
-                        const Response r = respond(words.value(1));
-                        if (r.drop) {
-                            socket->abort();
-                            socket->deleteLater();
-                            return;
-                        }
-                        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + httpReason(r.status)
-                                         + "\r\nContent-Type: " + r.contentType
-                                         + "\r\nContent-Length: " + QByteArray::number(r.body.size())
-                                         + "\r\nConnection: close\r\n\r\n" + r.body;
-                        QTimer::singleShot(r.delayMs, socket, [socket, out] {
-                            socket->write(out);
-                            socket->disconnectFromHost();
+            server,
+            [this, server, port, &ok] {
+                ok = server->listen(QHostAddress::LocalHost, port);
+                m_port = server->serverPort();
+                QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+                    while (QTcpSocket *socket = server->nextPendingConnection()) {
+                        QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                         &QObject::deleteLater);
+                        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                            QByteArray buffer
+                                    = socket->property("buffer").toByteArray() + socket->readAll();
+                            socket->setProperty("buffer", buffer);
+                            if (!buffer.contains("\r\n\r\n")
+                                || socket->property("answered").toBool())
+                                return;
+                            socket->setProperty("answered", true);
+                            const QList<QByteArray> words
+                                    = buffer.left(buffer.indexOf("\r\n")).split(' ');
+                            const Response r = respond(words.value(1));
+                            if (r.drop) {
+                                socket->abort();
+                                socket->deleteLater();
+                                return;
+                            }
+                            QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' '
+                                    + httpReason(r.status) + "\r\nContent-Type: " + r.contentType
+                                    + "\r\nContent-Length: " + QByteArray::number(r.body.size())
+                                    + "\r\nConnection: close\r\n\r\n" + r.body;
+                            QTimer::singleShot(r.delayMs, socket, [socket, out] {
+                                socket->write(out);
+                                socket->disconnectFromHost();
+                            });
                         });
-                    });
-                }
-            });
-        },
-        Qt::BlockingQueuedConnection);
+                    }
+                });
+            },
+            Qt::BlockingQueuedConnection);
     return ok;
 }
 
-QString SampleSites::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
-}
+QString SampleSites::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 QString SampleSites::url(Site site) const
 {
@@ -121,8 +122,9 @@ QString SampleSites::url(Site site) const
 
 QString SampleSites::sitesIni() const
 {
-    return QStringLiteral("daily=%1\ndailybase=http://cn.bing.com/\ndeveloper=%2\nanime=%3\nweather=%4\n")
-        .arg(url(Site::Daily), url(Site::Developer), url(Site::Anime), url(Site::Weather));
+    return QStringLiteral(
+                   "daily=%1\ndailybase=http://cn.bing.com/\ndeveloper=%2\nanime=%3\nweather=%4\n")
+            .arg(url(Site::Daily), url(Site::Developer), url(Site::Anime), url(Site::Weather));
 }
 
 void SampleSites::setMode(Site site, Mode mode)
@@ -183,8 +185,8 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     QMutexLocker lock(&m_mutex);
     Response r;
     r.contentType = "text/html; charset=utf-8";
-    const bool known = path.startsWith("/daily") || path.startsWith("/dev") || path.startsWith("/anime")
-                       || path.startsWith("/weather/guangzhou/");
+    const bool known = path.startsWith("/daily") || path.startsWith("/dev")
+            || path.startsWith("/anime") || path.startsWith("/weather/guangzhou/");
     if (!known) {
         r.status = 404;
         r.body = "<html><body><h1>404</h1></body></html>";
@@ -215,12 +217,14 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     switch (site) {
     case Site::Daily: {
         const QDate date = m_dailyDate.isValid() ? m_dailyDate : today;
-        const QString picture = url(Site::Picture) + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".jpg");
+        const QString picture = url(Site::Picture) + date.toString(QStringLiteral("yyyyMMdd"))
+                + QStringLiteral(".jpg");
         r.body = (m_dailyPage.isEmpty() ? dailyPage(picture, date) : m_dailyPage).toUtf8();
         break;
     }
     case Site::Picture: {
-        const QDate date = QDate::fromString(QString::fromLatin1(path.mid(13, 8)), QStringLiteral("yyyyMMdd"));
+        const QDate date = QDate::fromString(QString::fromLatin1(path.mid(13, 8)),
+                                             QStringLiteral("yyyyMMdd"));
         if (!date.isValid()) {
             r.status = 404;
             break;
@@ -255,41 +259,51 @@ QString SampleSites::dailyPage(const QString &pictureUrl, const QDate &date)
     const QString description = QString::fromUtf16(kDescription);
     const QString caption = description + QStringLiteral(" (© Pelorix Sample Photos)");
     return QStringLiteral(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>必应每日高清壁纸</title></head><body>"
-               "<div class=\"header\"><div class=\"logo\">Bing 每日壁纸</div>"
-               "<a class=\"nav-item\" href=\"/\">首页</a><a class=\"nav-item\" href=\"/archive\">归档</a>"
-               "<a class=\"nav-item\" href=\"/ranking\">排行榜</a><a class=\"nav-item\" href=\"/random\">随机</a>"
-               "<a class=\"nav-item\" href=\"/about\">关于</a></div>"
-               "<div class=\"container\"><div class=\"item\"><div class=\"card progressive\">"
-               "<img class=\"progressive__img progressive--not-loaded\" data-progressive=\"%1\" src=\"%1\">"
-               "<a class=\"mark\" href=\"/photo/today\"></a>"
-               "<div class=\"options\"><span class=\"ctrl heart\"><i class=\"icon icon-heart\"></i>1024</span>"
-               "<span class=\"ctrl share\"><i class=\"icon icon-share\"></i></span>"
-               "<a class=\"ctrl download\" href=\"%1\">下载</a></div>"
-               "<div class=\"description\" data-caption=\"<h3>%2\"><h3>%2</h3>"
-               "<p class=\"calendar\"><i class=\"icon icon-calendar\"></i><em class=\"t\">%3</em></p>"
-               "</div></div></div></div>"
-               "<div class=\"footer\">© Pelorix sample sites</div></body></html>")
-        .arg(pictureUrl, caption.toHtmlEscaped(), date.toString(QStringLiteral("yyyy-MM-dd")));
+                   "<!DOCTYPE html><html><head><meta "
+                   "charset=\"utf-8\"><title>必应每日高清壁纸</title></head><body>"
+                   "<div class=\"header\"><div class=\"logo\">Bing 每日壁纸</div>"
+                   "<a class=\"nav-item\" href=\"/\">首页</a><a class=\"nav-item\" "
+                   "href=\"/archive\">归档</a>"
+                   "<a class=\"nav-item\" href=\"/ranking\">排行榜</a><a class=\"nav-item\" "
+                   "href=\"/random\">随机</a>"
+                   "<a class=\"nav-item\" href=\"/about\">关于</a></div>"
+                   "<div class=\"container\"><div class=\"item\"><div class=\"card progressive\">"
+                   "<img class=\"progressive__img progressive--not-loaded\" "
+                   "data-progressive=\"%1\" src=\"%1\">"
+                   "<a class=\"mark\" href=\"/photo/today\"></a>"
+                   "<div class=\"options\"><span class=\"ctrl heart\"><i class=\"icon "
+                   "icon-heart\"></i>1024</span>"
+                   "<span class=\"ctrl share\"><i class=\"icon icon-share\"></i></span>"
+                   "<a class=\"ctrl download\" href=\"%1\">下载</a></div>"
+                   "<div class=\"description\" data-caption=\"<h3>%2\"><h3>%2</h3>"
+                   "<p class=\"calendar\"><i class=\"icon icon-calendar\"></i><em "
+                   "class=\"t\">%3</em></p>"
+                   "</div></div></div></div>"
+                   "<div class=\"footer\">© Pelorix sample sites</div></body></html>")
+            .arg(pictureUrl, caption.toHtmlEscaped(), date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString SampleSites::developerPage(const QString &version)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Pelorix OS 官网</title></head>"
-                          "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p></body></html>")
-        .arg(version);
+    return QStringLiteral(
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Pelorix OS "
+                   "官网</title></head>"
+                   "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p></body></html>")
+            .arg(version);
 }
 
 QByteArray SampleSites::animeTimeline(const QDate &today, const QString &animeBase)
 {
     Q_UNUSED(animeBase);
-    static const char *titles[] = {"星海旅人", "魔法料理店", "机甲少女", "夏日风铃", "侦探事务所", "云端之城"};
+    static const char *titles[]
+            = {"星海旅人", "魔法料理店", "机甲少女", "夏日风铃", "侦探事务所", "云端之城"};
     QByteArray json = "{\"code\":0,\"message\":\"success\",\"result\":[";
     for (int d = -7; d <= 7; ++d) {
         const QDate day = today.addDays(d);
         if (d > -7)
             json += ',';
-        json += "{\"date\":\"" + QByteArray::number(day.month()) + '-' + QByteArray::number(day.day())
+        json += "{\"date\":\"" + QByteArray::number(day.month()) + '-'
+                + QByteArray::number(day.day())
                 + "\",\"date_ts\":" + QByteArray::number(day.startOfDay().toSecsSinceEpoch())
                 + ",\"day_of_week\":" + QByteArray::number(day.dayOfWeek()) + ",\"episodes\":[";
         const int count = 2 + (day.day() % 3);
@@ -299,13 +313,19 @@ QByteArray SampleSites::animeTimeline(const QDate &today, const QString &animeBa
             if (i)
                 json += ',';
             json += "{\"cover\":\"http://i0.hdslb.com/bfs/bangumi/" + QByteArray::number(season)
-                    + ".jpg\",\"delay\":" + (delayed ? "1" : "0") + ",\"delay_id\":0,\"delay_index\":\"\","
-                    + "\"delay_reason\":\"" + (delayed ? QByteArray("本周停更") : QByteArray()) + "\","
+                    + ".jpg\",\"delay\":" + (delayed ? "1" : "0")
+                    + ",\"delay_id\":0,\"delay_index\":\"\"," + "\"delay_reason\":\""
+                    + (delayed ? QByteArray("本周停更") : QByteArray()) + "\","
                     + "\"ep_id\":" + QByteArray::number(season * 3) + ",\"pub_index\":\"第"
                     + QByteArray::number(i + day.day() % 12 + 1) + "话\",\"pub_time\":\""
-                    + QStringLiteral("%1:%2").arg(18 + i, 2, 10, QLatin1Char('0')).arg(i * 15 % 60, 2, 10, QLatin1Char('0')).toUtf8()
-                    + "\",\"pub_ts\":" + QByteArray::number(day.startOfDay().toSecsSinceEpoch() + (18 + i) * 3600)
-                    + ",\"published\":" + (d <= 0 ? "1" : "0") + ",\"season_id\":" + QByteArray::number(season)
+                    + QStringLiteral("%1:%2")
+                              .arg(18 + i, 2, 10, QLatin1Char('0'))
+                              .arg(i * 15 % 60, 2, 10, QLatin1Char('0'))
+                              .toUtf8()
+                    + "\",\"pub_ts\":"
+                    + QByteArray::number(day.startOfDay().toSecsSinceEpoch() + (18 + i) * 3600)
+                    + ",\"published\":" + (d <= 0 ? "1" : "0")
+                    + ",\"season_id\":" + QByteArray::number(season)
                     + ",\"square_cover\":\"\",\"title\":\"" + titles[(day.day() + i) % 6] + "\"}";
         }
         json += "],\"is_today\":" + QByteArray(d == 0 ? "1" : "0") + '}';
@@ -317,12 +337,14 @@ QByteArray SampleSites::animeTimeline(const QDate &today, const QString &animeBa
 QString SampleSites::weatherPage()
 {
     return QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>广州天气预报</title>"
-        "<script>var cityname = '广州';var cityid = '101280101';</script></head><body>"
-        "<div class=\"weather_info\"><dl class=\"weather_info\"><dt>广州</dt>"
-        "<dd class=\"week\">2026年12月12日 星期六</dd>"
-        "<dd class=\"weather\"><p class=\"now\"><b>21</b><i>℃</i></p><span><b>多云</b>16 ~ 23℃</span></dd>"
-        "<dd class=\"shidu\"><b>湿度：62%</b><b>风向：北风 2级</b></dd></dl></div></body></html>");
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>广州天气预报</title>"
+            "<script>var cityname = '广州';var cityid = '101280101';</script></head><body>"
+            "<div class=\"weather_info\"><dl class=\"weather_info\"><dt>广州</dt>"
+            "<dd class=\"week\">2026年12月12日 星期六</dd>"
+            "<dd class=\"weather\"><p class=\"now\"><b>21</b><i>℃</i></p><span><b>多云</b>16 ~ "
+            "23℃</span></dd>"
+            "<dd class=\"shidu\"><b>湿度：62%</b><b>风向：北风 "
+            "2级</b></dd></dl></div></body></html>");
 }
 
 QByteArray SampleSites::dailyPictureJpeg(const QDate &date)
@@ -346,7 +368,9 @@ QByteArray SampleSites::dailyPictureJpeg(const QDate &date)
         QPainterPath hill;
         hill.moveTo(0, h);
         for (int x = 0; x <= w; x += 10)
-            hill.lineTo(x, h * (0.62 + layer * 0.1) - 60 * std::sin(x * 0.003 * (layer + 1) + date.day()));
+            hill.lineTo(x,
+                        h * (0.62 + layer * 0.1)
+                                - 60 * std::sin(x * 0.003 * (layer + 1) + date.day()));
         hill.lineTo(w, h);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromHsv(int(hue + 180) % 360, 80, 120 - layer * 30));

@@ -60,7 +60,7 @@ public:
         int status = 200;
         QByteArray contentType;
         QByteArray body;
-        bool drop = false;     // close without answering
+        bool drop = false; // close without answering
         int delayMs = 0;
     };
     Response respond(const QByteArray &path);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QFont underlined(double points)
 {
     QFont f = host::designFont(QStringLiteral("微软雅黑"), points, true);
@@ -23,10 +22,7 @@ QFont underlined(double points)
     return f;
 }
 
-void link(host::Label &label)
-{
-    label.widget()->setCursor(Qt::PointingHandCursor);
-}
+void link(host::Label &label) { label.widget()->setCursor(Qt::PointingHandCursor); }
 
 } // namespace
 
@@ -117,7 +113,8 @@ SettingsElements::SettingsElements(QWidget *surface)
     密码设定.setGeometry(840, 3720, 2415, 495);
     密码设定.setFont(host::designFont(QStringLiteral("微软雅黑"), 12, true));
     密码设定.edit()->setMaxLength(6);
-    密码设定.edit()->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #b8bcc8; border-radius: 3px; padding-left: 4px; }"));
+    密码设定.edit()->setStyleSheet(QStringLiteral(
+            "QLineEdit { border: 1px solid #b8bcc8; border-radius: 3px; padding-left: 4px; }"));
     密码设定.setVisible(false);
     确认按钮.setGeometry(3600, 3840, 855, 375);
     确认按钮.setFont(underlined(10.5));
@@ -132,7 +129,13 @@ SettingsElements::SettingsElements(QWidget *surface)
 ChromeSpec SettingsWindow::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("设置界面"), 12330, 7005, host::StartPosition::CenterScreen, 0, 0, Qt::white};
+    s.design = {QStringLiteral("设置界面"),
+                12330,
+                7005,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
+                Qt::white};
     s.titleBar = QSizeF(13425, 870);
     s.closeLeft = 360;
     s.minimizeLeft = 840;
@@ -144,7 +147,8 @@ ChromeSpec SettingsWindow::design()
 
 QString SettingsWindow::updateLog()
 {
-    return QStringLiteral("Pelorix OS V3.0.0\r\n至繁归于至简\r\n·编写计划重新启动\r\n·包含多项优化\r\n·重绘UI");
+    return QStringLiteral(
+            "Pelorix OS V3.0.0\r\n至繁归于至简\r\n·编写计划重新启动\r\n·包含多项优化\r\n·重绘UI");
 }
 
 QString SettingsWindow::credits()
@@ -173,15 +177,9 @@ SettingsElements &SettingsWindow::c()
     return *m_c;
 }
 
-QString SettingsWindow::localVersion()
-{
-    return host::text::sub(c().版本号.caption(), 17);
-}
+QString SettingsWindow::localVersion() { return host::text::sub(c().版本号.caption(), 17); }
 
-void SettingsWindow::setResult(const QString &text)
-{
-    c().Result.setCaption(text);
-}
+void SettingsWindow::setResult(const QString &text) { c().Result.setCaption(text); }
 
 void SettingsWindow::createContent(QWidget *surface)
 {
@@ -194,8 +192,10 @@ void SettingsWindow::createContent(QWidget *surface)
                 selectCategory(i);
         };
     }
-    c.Picture4.onMouseDown = [this](int button, int, double, double) { chooseWallpaper(0, button); };
-    c.Picture5.onMouseDown = [this](int button, int, double, double) { chooseWallpaper(1, button); };
+    c.Picture4.onMouseDown
+            = [this](int button, int, double, double) { chooseWallpaper(0, button); };
+    c.Picture5.onMouseDown
+            = [this](int button, int, double, double) { chooseWallpaper(1, button); };
     c.Bingpicture.onMouseDown = [this](int button, int, double, double) {
         if (button == host::LeftButton)
             chooseDailyPicture();
@@ -210,7 +210,8 @@ void SettingsWindow::createContent(QWidget *surface)
         shell.message().unload();
         shell.message().showNotice(updateLog(), true);
     };
-    c.Label3.onMouseMove = [&c](int, int, double, double) { c.Label3.setForeColor(QColor(0, 0, 255)); };
+    c.Label3.onMouseMove
+            = [&c](int, int, double, double) { c.Label3.setForeColor(QColor(0, 0, 255)); };
     c.Picture3.onMouseDown = [&c](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
@@ -248,10 +249,7 @@ void SettingsWindow::createContent(QWidget *surface)
     };
 }
 
-void SettingsWindow::destroyContent()
-{
-    m_c.reset();
-}
+void SettingsWindow::destroyContent() { m_c.reset(); }
 
 void SettingsWindow::contentLoaded()
 {
@@ -303,7 +301,8 @@ void SettingsWindow::chooseWallpaper(int which, int button)
 {
     Shell &shell = this->shell();
     if (button == host::LeftButton) {
-        config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")), QString::number(which));
+        config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")),
+                          QString::number(which));
         shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
         m_c->Bingpicture.setPicture(shell.images().picture(9));
     } else if (button == host::RightButton) {
@@ -321,9 +320,11 @@ void SettingsWindow::chooseDailyPicture()
     // successful download shows. The desktop keeps what it shows.
     if (!daily.isNull())
         shell.desktop().self().setPicture(daily);
-    config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")), QStringLiteral("2"));
+    config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")),
+                      QStringLiteral("2"));
     if (daily.isNull())
-        shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"), true);
+        shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"),
+                                   true);
 }
 
 void SettingsWindow::toggleAutoUpdate()
