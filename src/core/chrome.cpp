@@ -11,27 +11,42 @@ using namespace std::chrono_literals;
 
 namespace chrome {
 
-void wireSharedDrag(host::Element &bar, host::Form &window, DragState &drag, bool anyButton)
+namespace {
+
+template<class Target>
+void sharedDrag(host::Element &handle, Target &target, DragState &drag, bool anyButton)
 {
-    bar.onMouseDown = [&drag, anyButton](int button, int, double x, double y) {
+    handle.onMouseDown = [&drag, anyButton](int button, int, double x, double y) {
         if (!anyButton && button != host::LeftButton)
             return;
         drag.Dragging = true;
         drag.GrabX = host::toInt16(x);
         drag.GrabY = host::toInt16(y);
     };
-    bar.onMouseMove = [&window, &drag](int, int, double x, double y) {
+    handle.onMouseMove = [&target, &drag](int, int, double x, double y) {
         if (!drag.Dragging)
             return;
         // Single precision, then rounded into the 16-bit record; a drag past
         // its range stops at the range's end.
-        const float newLeft = float(window.left()) - float(drag.GrabX) + float(x);
-        const float newTop = float(window.top()) - float(drag.GrabY) + float(y);
+        const float newLeft = float(target.left()) - float(drag.GrabX) + float(x);
+        const float newTop = float(target.top()) - float(drag.GrabY) + float(y);
         drag.NewLeft = host::toInt16(newLeft);
         drag.NewTop = host::toInt16(newTop);
-        window.move(drag.NewLeft, drag.NewTop);
+        target.move(drag.NewLeft, drag.NewTop);
     };
-    bar.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
+    handle.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
+}
+
+} // namespace
+
+void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton)
+{
+    sharedDrag(handle, target, drag, anyButton);
+}
+
+void wireSharedDrag(host::Element &handle, host::Element &target, DragState &drag, bool anyButton)
+{
+    sharedDrag(handle, target, drag, anyButton);
 }
 
 void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,

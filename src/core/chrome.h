@@ -18,7 +18,10 @@ struct WindowDragRecord;
 // keeps 32-bit grab points and moves the window in two steps.
 namespace chrome {
 
-void wireSharedDrag(host::Element &bar, host::Form &window, DragState &drag, bool anyButton);
+// The handle is grabbed; the target (a window, or the handle itself for the
+// desktop icons) moves.
+void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton);
+void wireSharedDrag(host::Element &handle, host::Element &target, DragState &drag, bool anyButton);
 void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,
                     std::function<void()> whileDragging = {});
 // The picture a button takes on every mouse move over it; never set back.

@@ -54,25 +54,12 @@ Desktop::Desktop(Shell &shell)
 void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open)
 {
     Shell &shell = context();
-    DragState &drag = shell.drag;
     icon.onDoubleClick = std::move(open);
-    icon.onMouseDown = [&drag](int button, int, double x, double y) {
-        if (button != host::LeftButton)
-            return;
-        drag.Dragging = true;
-        drag.GrabX = host::toInt16(x);
-        drag.GrabY = host::toInt16(y);
-    };
-    icon.onMouseMove = [&icon, &drag](int, int, double x, double y) {
-        if (!drag.Dragging)
-            return;
-        drag.NewLeft = host::toInt16(float(icon.left()) - float(drag.GrabX) + float(x));
-        drag.NewTop = host::toInt16(float(icon.top()) - float(drag.GrabY) + float(y));
-        icon.move(drag.NewLeft, drag.NewTop);
-    };
+    chrome::wireSharedDrag(icon, icon, shell.drag, false);
+    // Every button up over an icon, drag or not, stores where it stands.
     const QString path = shell.path(QStringLiteral("配置文件/Application/") + file);
-    icon.onMouseUp = [&icon, &drag, path](int, int, double, double) {
-        drag.Dragging = false;
+    icon.onMouseUp = [&icon, up = icon.onMouseUp, path](int button, int shift, double x, double y) {
+        up(button, shift, x, y);
         config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
     };
 }

@@ -65,49 +65,28 @@ QString tagName(const GumboElement &e)
     return QString::fromUtf8(piece.data, qsizetype(piece.length)).toUpper();
 }
 
-QString escapeText(const QString &s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case 0xA0:
-            out += QLatin1String("&nbsp;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+enum class Escape { Text, Attribute };
 
-QString escapeAttribute(const QString &s)
+// HTML serialisation escapes: text escapes < and >, attribute values the
+// double quote; both escape & and the no-break space.
+QString escaped(const QString &s, Escape mode)
 {
     QString out;
     out.reserve(s.size());
     for (QChar c : s) {
-        switch (c.unicode()) {
-        case '&':
+        const char16_t u = c.unicode();
+        if (u == '&')
             out += QLatin1String("&amp;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case 0xA0:
+        else if (u == 0xA0)
             out += QLatin1String("&nbsp;");
-            break;
-        default:
+        else if (mode == Escape::Text && u == '<')
+            out += QLatin1String("&lt;");
+        else if (mode == Escape::Text && u == '>')
+            out += QLatin1String("&gt;");
+        else if (mode == Escape::Attribute && u == '"')
+            out += QLatin1String("&quot;");
+        else
             out += c;
-        }
     }
     return out;
 }
@@ -120,7 +99,7 @@ void serializeNode(const GumboNode *node, bool rawParent, QString &out, int dept
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_WHITESPACE: {
         const QString text = QString::fromUtf8(node->v.text.text);
-        out += rawParent ? text : escapeText(text);
+        out += rawParent ? text : escaped(text, Escape::Text);
         break;
     }
     case GUMBO_NODE_CDATA:
@@ -138,7 +117,7 @@ void serializeNode(const GumboNode *node, bool rawParent, QString &out, int dept
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
             out += QLatin1Char(' ') + QString::fromUtf8(a->name) + QLatin1String("=\"")
-                    + escapeAttribute(QString::fromUtf8(a->value)) + QLatin1Char('"');
+                    + escaped(QString::fromUtf8(a->value), Escape::Attribute) + QLatin1Char('"');
         }
         out += QLatin1Char('>');
         if (isVoid(e.tag))
