@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace host {
 
@@ -78,6 +79,9 @@ void PageReader::navigate(const QString &address)
                              reply->abort();
                      });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finished(reply); });
+    // A server that trickles bytes never stalls long enough for the transfer
+    // timeout; the whole load is bounded too.
+    QTimer::singleShot(m_timeout * 2, reply, [reply] { reply->abort(); });
 }
 
 void PageReader::finished(QNetworkReply *reply)
