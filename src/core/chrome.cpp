@@ -1,5 +1,6 @@
 #include "chrome.h"
 
+#include "assets.h"
 #include "dragstate.h"
 #include "imagestore.h"
 #include "shell.h"
@@ -141,6 +142,8 @@ void ChromeWindow::createElements(QWidget *surface)
 {
     m_e = std::make_unique<Elements>(surface, m_shell.clock(), m_spec, m_shell.images());
     Elements &e = *m_e;
+    if (!m_spec.backgroundPicture.isEmpty())
+        self().setPicture(assets::picture(m_spec.backgroundPicture));
     e.fadeIn.setHandler([this] { fadeInTick(); });
     e.fadeOut.setHandler([this] { fadeOutTick(); });
     e.closeButton.onMouseDown = [this](int button, int, double, double) {

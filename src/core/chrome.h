@@ -51,6 +51,8 @@ struct ChromeSpec
     // Content drawn over the title bar where they overlap (the settings
     // window's category bar covers the title bar's lower part).
     bool contentAboveTitleBar = false;
+    // The window's design picture (an asset name), drawn at natural size.
+    QString backgroundPicture;
 };
 
 // A borderless application window with its title bar, close and minimize

@@ -67,6 +67,7 @@ Shell::Shell(HostConfig config)
 
     ChromeSpec anime = spec("B站助手", 11700, 8850, 12015, 855, 240, 720, "B站助手");
     anime.drag = DragKind::PerWindow;
+    anime.backgroundPicture = QStringLiteral("anime-background.jpg");
     m_animeAssistant = std::make_unique<ChromeWindow>(*this, anime);
 
     ChromeSpec store = spec("应用商店", 11280, 8280, 11415, 615, 240, 720, "应用商店");
@@ -76,8 +77,9 @@ Shell::Shell(HostConfig config)
     store.titleHeightAtLoad = 600;
     m_appStore = std::make_unique<ChromeWindow>(*this, store);
 
-    m_weather = std::make_unique<ChromeWindow>(
-            *this, spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气"));
+    ChromeSpec weather = spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气");
+    weather.backgroundPicture = QStringLiteral("weather-background.jpg");
+    m_weather = std::make_unique<ChromeWindow>(*this, weather);
 
     ChromeSpec viewer = spec("图片预览器", 19995, 9450, -1, 600, 120, 600, "图片预览器");
     viewer.titleLeftTop = 0;

@@ -592,28 +592,34 @@ QImage animeBackground()
 
 QImage weatherBackground()
 {
+    // A large photograph-sized picture of which the window shows only the
+    // top-left 710 x 446 pixels: the scene is composed for that corner.
     const int w = 4208;
     const int h = 2368;
     QImage img(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(78, 150, 230));
-    sky.setColorAt(0.45, QColor(170, 214, 245));
-    sky.setColorAt(1, QColor(236, 246, 252));
+    QLinearGradient sky(0, 0, 0, 446);
+    sky.setColorAt(0, QColor(72, 142, 226));
+    sky.setColorAt(0.7, QColor(168, 212, 244));
+    sky.setColorAt(1, QColor(220, 238, 250));
     p.fillRect(img.rect(), sky);
+    QRadialGradient sun(QPointF(590, 110), 120);
+    sun.setColorAt(0, QColor(255, 250, 220, 255));
+    sun.setColorAt(0.25, QColor(255, 240, 190, 200));
+    sun.setColorAt(1, QColor(255, 240, 190, 0));
+    p.fillRect(QRectF(400, 0, 400, 300), sun);
     p.setPen(Qt::NoPen);
-    // Soft clouds across the visible top-left part.
-    for (int i = 0; i < 18; ++i) {
-        const double x = std::fmod(i * 263.0, 1400);
-        const double y = 120 + std::fmod(i * 137.0, 420);
-        p.setBrush(QColor(255, 255, 255, 70));
-        p.drawEllipse(QPointF(x, y), 90 + (i % 5) * 20, 34 + (i % 3) * 8);
+    for (int i = 0; i < 9; ++i) {
+        const double x = std::fmod(i * 157.0 + 40, 720);
+        const double y = 50 + std::fmod(i * 61.0, 150);
+        p.setBrush(QColor(255, 255, 255, 60));
+        p.drawEllipse(QPointF(x, y), 70 + (i % 4) * 16, 18 + (i % 3) * 6);
     }
-    const QColor hills[] = {QColor(120, 180, 150), QColor(80, 150, 110), QColor(50, 120, 90)};
+    const QColor hills[] = {QColor(132, 188, 160), QColor(88, 156, 118), QColor(52, 124, 92)};
     for (int layer = 0; layer < 3; ++layer) {
         p.setBrush(hills[layer]);
-        p.drawPath(ridge(w, h, 520 + layer * 70, 70 - layer * 10, 0.0025 + layer * 0.001, 0.007,
+        p.drawPath(ridge(w, h, 300 + layer * 50, 42 - layer * 8, 0.006 + layer * 0.002, 0.017,
                          layer * 2.1));
     }
     return img;

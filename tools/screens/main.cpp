@@ -172,6 +172,30 @@ void settingsScreens(const QString &version, bool pages)
     }
 }
 
+void chromeWindows()
+{
+    TestShell t;
+    Shell &shell = t.build();
+    t.bootToDesktop();
+    t.rollUp();
+    const struct
+    {
+        const char *file;
+        ChromeWindow *window;
+    } windows[] = {
+        {"30-my-files", &shell.myFiles()},       {"31-browser", &shell.browser()},
+        {"32-video-player", &shell.videoPlayer()}, {"33-anime-assistant", &shell.animeAssistant()},
+        {"34-app-store", &shell.appStore()},     {"35-weather", &shell.weather()},
+        {"36-image-viewer", &shell.imageViewer()},
+    };
+    for (const auto &w : windows) {
+        w.window->show();
+        t.advance(17 * kFrame);
+        save(t, QString::fromLatin1(w.file));
+        w.window->unload();
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -191,5 +215,6 @@ int main(int argc, char *argv[])
     loginPanel();
     settingsScreens(QStringLiteral("V3.0.0"), true);
     settingsScreens(QStringLiteral("V3.1.0"), false);
+    chromeWindows();
     return g_written > 0 ? 0 : 1;
 }
