@@ -5,6 +5,7 @@
 #include "bars/menubar.h"
 #include "bars/statusbar.h"
 #include "apps/settings/settingswindow.h"
+#include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"

@@ -9,6 +9,7 @@
 #include "systemwindow.h"
 
 #include "apps/settings/settingswindow.h"
+#include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
 #include "bars/statusbar.h"
@@ -77,9 +78,7 @@ Shell::Shell(HostConfig config)
     store.titleHeightAtLoad = 600;
     m_appStore = std::make_unique<ChromeWindow>(*this, store);
 
-    ChromeSpec weather = spec("天气", 10650, 6690, 10695, 495, 120, 600, "天气");
-    weather.backgroundPicture = QStringLiteral("weather-background.jpg");
-    m_weather = std::make_unique<ChromeWindow>(*this, weather);
+    m_weather = std::make_unique<WeatherWindow>(*this);
 
     ChromeSpec viewer = spec("图片预览器", 19995, 9450, -1, 600, 120, 600, "图片预览器");
     viewer.titleLeftTop = 0;

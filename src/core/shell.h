@@ -24,6 +24,7 @@ class Dock;
 class ContextMenu;
 class ChromeWindow;
 class SettingsWindow;
+class WeatherWindow;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -74,7 +75,7 @@ public:
     ChromeWindow &videoPlayer() { return *m_videoPlayer; }
     ChromeWindow &animeAssistant() { return *m_animeAssistant; }
     ChromeWindow &appStore() { return *m_appStore; }
-    ChromeWindow &weather() { return *m_weather; }
+    WeatherWindow &weather() { return *m_weather; }
     ChromeWindow &imageViewer() { return *m_imageViewer; }
     Imagestore &images() { return *m_images; }
     PasswordModule &password() { return *m_password; }
@@ -103,6 +104,6 @@ private:
     std::unique_ptr<ChromeWindow> m_videoPlayer;
     std::unique_ptr<ChromeWindow> m_animeAssistant;
     std::unique_ptr<ChromeWindow> m_appStore;
-    std::unique_ptr<ChromeWindow> m_weather;
+    std::unique_ptr<WeatherWindow> m_weather;
     std::unique_ptr<ChromeWindow> m_imageViewer;
 };

@@ -2,6 +2,7 @@
 
 #include "core/assets.h"
 #include "core/chrome.h"
+#include "apps/weather/weatherwindow.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
 #include "core/passwordmodule.h"

@@ -3,6 +3,7 @@
 // visible change.
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"
+#include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/messagewindow.h"
 #include "core/systemwindow.h"
@@ -191,6 +192,8 @@ void chromeWindows()
     for (const auto &w : windows) {
         w.window->show();
         t.advance(17 * kFrame);
+        if (w.window == &shell.weather())
+            t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
         save(t, QString::fromLatin1(w.file));
         w.window->unload();
     }
