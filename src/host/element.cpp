@@ -83,16 +83,29 @@ Element::Element(QWidget *widget)
     : m_widget(widget)
 {
     widget->setMouseTracking(true);
-    m_events = new ElementEvents(widget, this);
-    widget->installEventFilter(m_events);
+    auto *filter = new ElementEvents(widget, this);
+    widget->installEventFilter(filter);
+    m_filters.emplace_back(filter);
     m_geometry = QRectF(widget->x() * kTwipsPerPixel, widget->y() * kTwipsPerPixel,
                         widget->width() * kTwipsPerPixel, widget->height() * kTwipsPerPixel);
 }
 
 Element::~Element()
 {
-    if (m_widget)
-        m_events->m_element = nullptr;
+    // The filters live as long as their widgets; tell them this element is
+    // gone.
+    for (const QPointer<ElementEvents> &f : m_filters) {
+        if (f)
+            f->m_element = nullptr;
+    }
+}
+
+void Element::listenTo(QWidget *widget)
+{
+    widget->setMouseTracking(true);
+    auto *filter = new ElementEvents(widget, this);
+    widget->installEventFilter(filter);
+    m_filters.emplace_back(filter);
 }
 
 void Element::setLeft(double left) { setGeometry(left, top(), width(), height()); }
@@ -152,7 +165,7 @@ bool Element::dispatchMouse(QEvent *event)
         const bool handles = bool(h) || bool(onMouseUp) || bool(onClick) || bool(onDoubleClick);
         if (h)
             h(buttonCode(me->button()), shift, x, y);
-        return handles;
+        return handles && m_consumesMouse;
     }
     case QEvent::MouseButtonRelease: {
         const MouseHandler h = onMouseUp;
@@ -160,21 +173,23 @@ bool Element::dispatchMouse(QEvent *event)
         const bool inside = m_widget && m_widget->rect().contains(me->position().toPoint());
         if (h)
             h(buttonCode(me->button()), shift, x, y);
+        const bool consumes = m_consumesMouse;
         if (click && me->button() == Qt::LeftButton && inside)
             click();
-        return bool(h) || bool(click);
+        return (bool(h) || bool(click)) && consumes;
     }
     case QEvent::MouseMove: {
         const MouseHandler h = onMouseMove;
+        const bool consumes = m_consumesMouse;
         if (h)
             h(buttonsCode(me->buttons()), shift, x, y);
-        return bool(h);
+        return bool(h) && consumes;
     }
     case QEvent::MouseButtonDblClick: {
         // The second press of a double click arrives only as this event; the
         // forms expect down, up, double click, up, so no down is sent here.
         const std::function<void()> h = onDoubleClick;
-        const bool handles = bool(h) || bool(onMouseDown);
+        const bool handles = (bool(h) || bool(onMouseDown)) && m_consumesMouse;
         if (h && me->button() == Qt::LeftButton)
             h();
         return handles;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace host {
 
@@ -64,11 +65,18 @@ public:
 protected:
     virtual void geometryChanged() { }
     void applyGeometry();
+    // Input of another widget (a scroll area's viewport) goes to the handlers
+    // too.
+    void listenTo(QWidget *widget);
+    // Whether mouse events with handlers stop there; a list keeps its own
+    // selection behaviour and still tells the handlers.
+    void setConsumesMouse(bool consumes) { m_consumesMouse = consumes; }
 
 private:
     QPointer<QWidget> m_widget;
-    ElementEvents *m_events = nullptr;
+    std::vector<QPointer<ElementEvents>> m_filters;
     QRectF m_geometry;
+    bool m_consumesMouse = true;
 };
 
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 
 namespace host {
@@ -270,6 +271,57 @@ void TabControl::geometryChanged()
 {
     for (QWidget *page : m_pages)
         page->setGeometry(widget()->rect());
+}
+
+ListView::ListView(QWidget *parent, QSize iconSize)
+    : Element(new QListWidget(parent))
+{
+    QListWidget *l = list();
+    l->setViewMode(QListView::IconMode);
+    l->setIconSize(iconSize);
+    l->setGridSize(QSize(iconSize.width() + 64, iconSize.height() + 44));
+    l->setResizeMode(QListView::Adjust);
+    l->setMovement(QListView::Static);
+    l->setWordWrap(true);
+    l->setTextElideMode(Qt::ElideMiddle);
+    l->setFrameShape(QFrame::NoFrame);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    setConsumesMouse(false);
+    listenTo(l->viewport());
+}
+
+QListWidget *ListView::list() const
+{
+    return static_cast<QListWidget *>(widget());
+}
+
+void ListView::addItem(const QString &text, const QPixmap &icon)
+{
+    auto *item = new QListWidgetItem(QIcon(icon), text);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    list()->addItem(item);
+}
+
+int ListView::count() const
+{
+    return list()->count();
+}
+
+QString ListView::itemText(int index) const
+{
+    const QListWidgetItem *item = list()->item(index);
+    return item ? item->text() : QString();
+}
+
+QString ListView::currentText() const
+{
+    const QListWidgetItem *item = list()->currentItem();
+    return item ? item->text() : QString();
+}
+
+void ListView::setCurrentIndex(int index)
+{
+    list()->setCurrentRow(index);
 }
 
 QFont designFont(const QString &family, double points, bool bold)

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 
 namespace host {
 
@@ -140,6 +141,20 @@ protected:
 private:
     std::vector<QWidget *> m_pages;
     int m_current = 0;
+};
+
+// Icon view of items (text and an icon from the list's image list).
+class ListView final : public Element
+{
+public:
+    ListView(QWidget *parent, QSize iconSize);
+    QListWidget *list() const;
+    void addItem(const QString &text, const QPixmap &icon);
+    int count() const;
+    QString itemText(int index) const;
+    // Text of the current item; empty when there is none.
+    QString currentText() const;
+    void setCurrentIndex(int index);
 };
 
 // A font as the window designs name it: family, size in points, bold.
