@@ -1,6 +1,8 @@
 // The window chrome on the manual clock: fades, close and minimize, hover
 // pictures and both kinds of title-bar drag.
 #include "apps/settings/settingswindow.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/imagestore.h"

@@ -5,6 +5,8 @@
 #include "bars/menubar.h"
 #include "bars/statusbar.h"
 #include "apps/settings/settingswindow.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/configstore.h"

@@ -1,6 +1,9 @@
 #include "dock.h"
 
 #include "apps/settings/settingswindow.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
+#include "apps/weather/weatherwindow.h"
 #include "core/assets.h"
 #include "core/chrome.h"
 #include "core/shell.h"

@@ -9,6 +9,8 @@
 #include "systemwindow.h"
 
 #include "apps/settings/settingswindow.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
@@ -54,9 +56,7 @@ Shell::Shell(HostConfig config)
 
     m_settings = std::make_unique<SettingsWindow>(*this);
 
-    ChromeSpec files = spec("我的文件", 10080, 6075, 10095, 495, 120, 600, "我的文件");
-    files.titleHeightAtLoad = 600;
-    m_myFiles = std::make_unique<ChromeWindow>(*this, files);
+    m_myFiles = std::make_unique<MyFilesWindow>(*this);
 
     m_browser = std::make_unique<ChromeWindow>(
             *this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
@@ -80,11 +80,7 @@ Shell::Shell(HostConfig config)
 
     m_weather = std::make_unique<WeatherWindow>(*this);
 
-    ChromeSpec viewer = spec("图片预览器", 19995, 9450, -1, 600, 120, 600, "图片预览器");
-    viewer.titleLeftTop = 0;
-    viewer.titleFullWidthAtLoad = true;
-    viewer.titleHeightAtLoad = 600;
-    m_imageViewer = std::make_unique<ChromeWindow>(*this, viewer);
+    m_imageViewer = std::make_unique<ImageViewer>(*this);
 
     // Created last so that it is raised above the windows it reports on.
     m_message = std::make_unique<MessageWindow>(*this);

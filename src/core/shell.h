@@ -25,6 +25,8 @@ class ContextMenu;
 class ChromeWindow;
 class SettingsWindow;
 class WeatherWindow;
+class MyFilesWindow;
+class ImageViewer;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -70,13 +72,13 @@ public:
     Dock &dock() { return *m_dock; }
     ContextMenu &contextMenu() { return *m_contextMenu; }
     SettingsWindow &settings() { return *m_settings; }
-    ChromeWindow &myFiles() { return *m_myFiles; }
+    MyFilesWindow &myFiles() { return *m_myFiles; }
     ChromeWindow &browser() { return *m_browser; }
     ChromeWindow &videoPlayer() { return *m_videoPlayer; }
     ChromeWindow &animeAssistant() { return *m_animeAssistant; }
     ChromeWindow &appStore() { return *m_appStore; }
     WeatherWindow &weather() { return *m_weather; }
-    ChromeWindow &imageViewer() { return *m_imageViewer; }
+    ImageViewer &imageViewer() { return *m_imageViewer; }
     Imagestore &images() { return *m_images; }
     PasswordModule &password() { return *m_password; }
     SystemCommands &commands() { return *m_commands; }
@@ -84,6 +86,9 @@ public:
     // Shared values.
     bool FilesMissing = false;
     DragState drag;
+    // Sets the video player's file; the player is an empty window until it
+    // plays media.
+    std::function<void(const QString &)> playVideo;
 
 private:
     HostConfig m_config;
@@ -99,11 +104,11 @@ private:
     std::unique_ptr<Dock> m_dock;
     std::unique_ptr<ContextMenu> m_contextMenu;
     std::unique_ptr<SettingsWindow> m_settings;
-    std::unique_ptr<ChromeWindow> m_myFiles;
+    std::unique_ptr<MyFilesWindow> m_myFiles;
     std::unique_ptr<ChromeWindow> m_browser;
     std::unique_ptr<ChromeWindow> m_videoPlayer;
     std::unique_ptr<ChromeWindow> m_animeAssistant;
     std::unique_ptr<ChromeWindow> m_appStore;
     std::unique_ptr<WeatherWindow> m_weather;
-    std::unique_ptr<ChromeWindow> m_imageViewer;
+    std::unique_ptr<ImageViewer> m_imageViewer;
 };

@@ -3,6 +3,8 @@
 // visible change.
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/messagewindow.h"
@@ -190,6 +192,8 @@ void chromeWindows()
         {"36-image-viewer", &shell.imageViewer()},
     };
     for (const auto &w : windows) {
+        if (w.window == &shell.imageViewer())
+            shell.imageViewer().open(host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         w.window->show();
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())

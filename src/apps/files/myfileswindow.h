@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/chrome.h"
+
+#include <memory>
+
+struct FilesElements;
+
+// Lists the pictures and videos of the User folder as large icons; a double
+// click opens a picture in the image viewer or plays a video.
+class MyFilesWindow final : public ChromeWindow
+{
+public:
+    explicit MyFilesWindow(Shell &shell);
+    ~MyFilesWindow() override;
+
+    static ChromeSpec design();
+    static constexpr int kIconSize = 48;
+    FilesElements &c();
+
+    QString UserFolder;
+    qint32 NextIcon = 2;
+
+    // The icon list: position 1 is the film icon, pictures follow.
+    const QList<QPixmap> &imageList() const { return m_imageList; }
+    void openCurrent();
+
+protected:
+    void createContent(QWidget *surface) override;
+    void destroyContent() override;
+    void contentLoaded() override;
+
+private:
+    QPixmap thumbnail(const QString &path) const;
+    std::unique_ptr<FilesElements> m_c;
+    QList<QPixmap> m_imageList;
+};
+
+struct FilesElements
+{
+    explicit FilesElements(QWidget *surface);
+    host::PictureBox Picture2;
+    host::ListView List1;
+};

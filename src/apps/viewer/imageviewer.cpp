@@ -1,0 +1,78 @@
+#include "imageviewer.h"
+
+#include "core/messagewindow.h"
+#include "core/shell.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kSizeCheckInterval = 1ms;
+constexpr double kTitleHeight = 600;
+} // namespace
+
+ViewerElements::ViewerElements(QWidget *surface, host::Clock &clock)
+    : Picture2(surface, Qt::white)
+    , 窗体大小检测(clock, kSizeCheckInterval, true)
+{
+    Picture2.setGeometry(0, 720, 18795, 7335);
+}
+
+ChromeSpec ImageViewer::design()
+{
+    ChromeSpec s;
+    s.design = {QStringLiteral("图片预览器"), 19995, 9450, host::StartPosition::CenterScreen, 0, 0,
+                Qt::white};
+    s.titleBar = QSizeF(18855, 615);
+    s.closeLeft = 120;
+    s.minimizeLeft = 600;
+    s.title = QStringLiteral("图片预览器");
+    return s;
+}
+
+ImageViewer::ImageViewer(Shell &shell)
+    : ChromeWindow(shell, design())
+{
+}
+
+ImageViewer::~ImageViewer() = default;
+
+ViewerElements &ImageViewer::c()
+{
+    load();
+    return *m_c;
+}
+
+void ImageViewer::open(const host::Picture &picture)
+{
+    unload();
+    ViewerElements &c = this->c();
+    c.Picture2.setPicture(picture);
+    // The box takes the picture's own size.
+    c.Picture2.setWidth(picture.pixmap.width() * 15.0);
+    c.Picture2.setHeight(picture.pixmap.height() * 15.0);
+    show();
+}
+
+void ImageViewer::createContent(QWidget *surface)
+{
+    m_c = std::make_unique<ViewerElements>(surface, shell().clock());
+    m_c->窗体大小检测.setHandler([this] { sizeCheckTick(); });
+}
+
+void ImageViewer::destroyContent()
+{
+    m_c.reset();
+}
+
+void ImageViewer::contentLoaded()
+{
+    titleBar().setGeometry(0, 0, width(), kTitleHeight);
+    m_c->Picture2.setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
+}
+
+void ImageViewer::sizeCheckTick()
+{
+    if (height() - kTitleHeight < m_c->Picture2.height())
+        shell().message().showNotice(QStringLiteral("图片尺寸过大，显示可能不完全"));
+    m_c->窗体大小检测.setEnabled(false);
+}

@@ -1,0 +1,177 @@
+// My Files and the image viewer: the listing of the User folder, double
+// clicks on its items, the viewer's fresh window and its size warning.
+#include "apps/files/myfileswindow.h"
+#include "apps/viewer/imageviewer.h"
+#include "core/messagewindow.h"
+
+#include "testshell.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray jpeg(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(80, 140, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+class TestFiles final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+    static void clearUser(TestShell &t)
+    {
+        QDir(t.path(QStringLiteral("User"))).removeRecursively();
+        QDir().mkpath(t.path(QStringLiteral("User")));
+    }
+    static QStringList listed(MyFilesWindow &w)
+    {
+        QStringList names;
+        for (int i = 0; i < w.c().List1.count(); ++i)
+            names << w.c().List1.itemText(i);
+        return names;
+    }
+    static void doubleClickItem(TestShell &t, MyFilesWindow &w, int row)
+    {
+        QListWidget *list = w.c().List1.list();
+        const QPoint p = list->visualItemRect(list->item(row)).center();
+        t.doubleClick(w.c().List1, QPointF(p.x() * 15.0, p.y() * 15.0));
+    }
+
+private Q_SLOTS:
+    void listsPicturesAndVideosByName()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        t.writeFile(QStringLiteral("User/a.jpg"), jpeg(320, 200));
+        t.writeFile(QStringLiteral("User/b.JPG"), jpeg(10, 10));
+        t.writeFile(QStringLiteral("User/c.jpeg"), jpeg(10, 10));
+        t.writeFile(QStringLiteral("User/d.mp4"), "x");
+        t.writeFile(QStringLiteral("User/clip.mkv.part"), "x");
+        t.writeFile(QStringLiteral("User/e.mkv"), "x");
+        t.writeFile(QStringLiteral("User/broken.jpg"), "not a picture");
+        t.writeFile(QStringLiteral("User/notes.txt"), "x");
+        Shell &shell = t.build();
+        MyFilesWindow &w = shell.myFiles();
+        w.show();
+        QCOMPARE(listed(w), QStringList({"a.jpg", "broken.jpg", "clip.mkv.part", "e.mkv"}));
+        QCOMPARE(w.NextIcon, 4);
+        QCOMPARE(w.imageList().size(), 3);
+        for (const QPixmap &icon : w.imageList())
+            QCOMPARE(icon.size(), QSize(48, 48));
+        QCOMPARE(w.c().List1.geometry(), QRectF(0, 1100, 10080, 6075 - 1100));
+        QCOMPARE(w.titleBar().height(), 600.0);
+        QCOMPARE(w.c().Picture2.height(), 600.0);
+    }
+
+    void emptyOrMissingFolderListsNothing()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        Shell &shell = t.build();
+        shell.myFiles().show();
+        QCOMPARE(shell.myFiles().c().List1.count(), 0);
+        shell.myFiles().c().List1.onDoubleClick(); // no current item: nothing happens
+        QVERIFY(!shell.imageViewer().isLoaded());
+        shell.myFiles().unload();
+        QDir(t.path(QStringLiteral("User"))).removeRecursively();
+        shell.myFiles().show();
+        QCOMPARE(shell.myFiles().c().List1.count(), 0);
+    }
+
+    void listIsBuiltWhenTheWindowLoads()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        t.writeFile(QStringLiteral("User/a.jpg"), jpeg(40, 40));
+        Shell &shell = t.build();
+        MyFilesWindow &w = shell.myFiles();
+        w.show();
+        t.advance(17 * kFrame);
+        t.writeFile(QStringLiteral("User/b.jpg"), jpeg(40, 40));
+        t.click(w.minimizeButton());
+        w.show();
+        QCOMPARE(w.c().List1.count(), 1);
+        t.click(w.closeButton());
+        t.advance(17 * kFrame);
+        QVERIFY(!w.isLoaded());
+        w.show();
+        QCOMPARE(w.c().List1.count(), 2);
+    }
+
+    void doubleClickOpensPictures()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        t.writeFile(QStringLiteral("User/low.jpg"), jpeg(1600, 590));
+        t.writeFile(QStringLiteral("User/tall.jpg"), jpeg(400, 700));
+        t.writeFile(QStringLiteral("User/wide.jpg"), jpeg(3000, 200));
+        Shell &shell = t.build();
+        MyFilesWindow &files = shell.myFiles();
+        files.show();
+        t.advance(17 * kFrame);
+        ImageViewer &viewer = shell.imageViewer();
+
+        doubleClickItem(t, files, 0);
+        QVERIFY(viewer.isVisible());
+        QCOMPARE(viewer.c().Picture2.geometry(), QRectF(0, 600, 1600 * 15, 590 * 15));
+        QCOMPARE(viewer.titleBar().geometry(), QRectF(0, 0, 19995, 600));
+        t.advance(17 * kFrame);
+        QCOMPARE(viewer.opacity(), 255);
+        QVERIFY(!shell.message().isLoaded()); // 590 pixels fit
+
+        // The viewer covers My Files; the user moves it aside first.
+        viewer.move(0, 14000);
+        doubleClickItem(t, files, 1);
+        QCOMPARE(viewer.FadeAlpha, 0); // a fresh window fades in again
+        t.advance(kFrame);
+        QVERIFY(shell.message().isVisible());
+        QCOMPARE(shell.message().e().Label3.caption(), QStringLiteral("图片尺寸过大，显示可能不完全"));
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        shell.message().unload();
+
+        viewer.move(0, 14000);
+        doubleClickItem(t, files, 2);
+        t.advance(17 * kFrame);
+        QVERIFY(!shell.message().isLoaded()); // wide but low: no warning
+        QCOMPARE(viewer.c().Picture2.width(), 3000 * 15.0);
+    }
+
+    void brokenPictureAndVideos()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        t.writeFile(QStringLiteral("User/broken.jpg"), "not a picture");
+        t.writeFile(QStringLiteral("User/movie.mkv"), "x");
+        Shell &shell = t.build();
+        QString playing;
+        shell.playVideo = [&](const QString &path) { playing = path; };
+        MyFilesWindow &files = shell.myFiles();
+        files.show();
+        t.advance(17 * kFrame);
+        doubleClickItem(t, files, 0);
+        QVERIFY(!shell.imageViewer().isLoaded());
+        QCOMPARE(shell.message().e().Label3.caption(), QStringLiteral("无法打开这张图片，文件可能已损坏。"));
+        shell.message().unload();
+        doubleClickItem(t, files, 1);
+        QCOMPARE(playing, t.path(QStringLiteral("User/movie.mkv")));
+        QVERIFY(shell.videoPlayer().isVisible());
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"
