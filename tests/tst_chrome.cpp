@@ -1,5 +1,6 @@
 // The window chrome on the manual clock: fades, close and minimize, hover
 // pictures and both kinds of title-bar drag.
+#include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/viewer/imageviewer.h"

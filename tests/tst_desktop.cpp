@@ -1,6 +1,7 @@
 // From the lock cover to a working desktop, driven through real mouse and
 // key events on the manual clock: roll-up, icons, password, menu bar, dock,
 // context menu and Esc.
+#include "apps/store/appstorewindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
 #include "bars/statusbar.h"

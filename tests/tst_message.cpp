@@ -1,5 +1,6 @@
 // The message window: its grow-and-fade opening, its tall-text layout and
 // the branches of its buttons.
+#include "apps/store/appstorewindow.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/imagestore.h"

@@ -1,5 +1,6 @@
 // The settings window and the update check, on the manual clock with the
 // sample developer site.
+#include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "bars/dock.h"
 #include "core/configstore.h"

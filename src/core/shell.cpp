@@ -10,6 +10,7 @@
 
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
+#include "apps/store/appstorewindow.h"
 #include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
@@ -71,12 +72,7 @@ Shell::Shell(HostConfig config)
     anime.backgroundPicture = QStringLiteral("anime-background.jpg");
     m_animeAssistant = std::make_unique<ChromeWindow>(*this, anime);
 
-    ChromeSpec store = spec("应用商店", 11280, 8280, 11415, 615, 240, 720, "应用商店");
-    store.drag = DragKind::PerWindow;
-    store.titleLeftTop = 0;
-    store.titleFullWidthAtLoad = true;
-    store.titleHeightAtLoad = 600;
-    m_appStore = std::make_unique<ChromeWindow>(*this, store);
+    m_appStore = std::make_unique<AppStoreWindow>(*this);
 
     m_weather = std::make_unique<WeatherWindow>(*this);
 

@@ -27,6 +27,7 @@ class SettingsWindow;
 class WeatherWindow;
 class MyFilesWindow;
 class ImageViewer;
+class AppStoreWindow;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -76,7 +77,7 @@ public:
     ChromeWindow &browser() { return *m_browser; }
     ChromeWindow &videoPlayer() { return *m_videoPlayer; }
     ChromeWindow &animeAssistant() { return *m_animeAssistant; }
-    ChromeWindow &appStore() { return *m_appStore; }
+    AppStoreWindow &appStore() { return *m_appStore; }
     WeatherWindow &weather() { return *m_weather; }
     ImageViewer &imageViewer() { return *m_imageViewer; }
     Imagestore &images() { return *m_images; }
@@ -89,6 +90,9 @@ public:
     // Sets the video player's file; the player is an empty window until it
     // plays media.
     std::function<void(const QString &)> playVideo;
+    // Opens an address in the browser's current tab, once the browser shows
+    // pages.
+    std::function<void(const QString &)> browse;
 
 private:
     HostConfig m_config;
@@ -108,7 +112,7 @@ private:
     std::unique_ptr<ChromeWindow> m_browser;
     std::unique_ptr<ChromeWindow> m_videoPlayer;
     std::unique_ptr<ChromeWindow> m_animeAssistant;
-    std::unique_ptr<ChromeWindow> m_appStore;
+    std::unique_ptr<AppStoreWindow> m_appStore;
     std::unique_ptr<WeatherWindow> m_weather;
     std::unique_ptr<ImageViewer> m_imageViewer;
 };

@@ -1,5 +1,6 @@
 #include "systemcommands.h"
 
+#include "apps/store/appstorewindow.h"
 #include "bootscreen.h"
 #include "shell.h"
 #include "systemwindow.h"

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QPainter>
 
 namespace host {
@@ -265,12 +266,34 @@ void TabControl::setCurrentPage(int index)
     m_current = index;
     for (int i = 0; i < pageCount(); ++i)
         m_pages[size_t(i)]->setVisible(i == index);
+    if (m_headers && m_headers->currentIndex() != index)
+        m_headers->setCurrentIndex(index);
+}
+
+void TabControl::setHeaders(const QStringList &captions)
+{
+    if (!m_headers) {
+        m_headers = new QTabBar(widget());
+        m_headers->setExpanding(false);
+        m_headers->setDrawBase(true);
+        QObject::connect(m_headers, &QTabBar::currentChanged, m_headers,
+                         [this](int index) { setCurrentPage(index); });
+    }
+    while (m_headers->count() > 0)
+        m_headers->removeTab(0);
+    for (const QString &caption : captions)
+        m_headers->addTab(caption);
+    m_headers->setCurrentIndex(m_current);
+    geometryChanged();
+    m_headers->raise();
 }
 
 void TabControl::geometryChanged()
 {
     for (QWidget *page : m_pages)
         page->setGeometry(widget()->rect());
+    if (m_headers)
+        m_headers->setGeometry(0, 0, widget()->width(), m_headers->sizeHint().height());
 }
 
 ListView::ListView(QWidget *parent, QSize iconSize)

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTabBar;
 
 namespace host {
 
@@ -134,12 +135,15 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     int currentPage() const { return m_current; }
     void setCurrentPage(int index);
+    // Shows a row of page headers across the top that choose the page.
+    void setHeaders(const QStringList &captions);
 
 protected:
     void geometryChanged() override;
 
 private:
     std::vector<QWidget *> m_pages;
+    QTabBar *m_headers = nullptr;
     int m_current = 0;
 };
 

@@ -1,6 +1,7 @@
 // Runs the shell on a manual clock at 1920 x 1080 and writes a PNG of each
 // main state to a folder (default: screens/). Look at them after every
 // visible change.
+#include "apps/store/appstorewindow.h"
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"

@@ -1,0 +1,99 @@
+#include "appstorewindow.h"
+
+#include "core/assets.h"
+#include "core/shell.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kRotateInterval = 5000ms;
+}
+
+StoreElements::StoreElements(QWidget *surface, host::Clock &clock)
+    : 滚动展示(clock, kRotateInterval, true)
+    , 展示栏L(surface)
+    , 展示栏M(surface)
+    , 展示栏R(surface)
+    , SSTab1(surface, 3)
+    , Title(SSTab1.page(0), QStringLiteral("新鲜APP"))
+{
+    展示栏L.setPicture(assets::picture(QStringLiteral("banner-0.jpg")));
+    展示栏M.setPicture(assets::picture(QStringLiteral("banner-1.jpg")));
+    展示栏R.setPicture(assets::picture(QStringLiteral("banner-2.jpg")));
+    展示栏M.widget()->setCursor(Qt::PointingHandCursor);
+    SSTab1.setHeaders({QStringLiteral("Tab 0"), QStringLiteral("Tab 1"), QStringLiteral("Tab 2")});
+    Title.setGeometry(1320, 480, 1215, 615);
+    Title.setFont(host::designFont(QStringLiteral("微软雅黑"), 14.25, true));
+}
+
+ChromeSpec AppStoreWindow::design()
+{
+    ChromeSpec s;
+    s.design = {QStringLiteral("应用商店"), 11280, 8280, host::StartPosition::CenterScreen, 0, 0,
+                Qt::white};
+    s.titleBar = QSizeF(11415, 615);
+    s.titleLeftTop = 0;
+    s.titleFullWidthAtLoad = true;
+    s.titleHeightAtLoad = 600;
+    s.closeLeft = 240;
+    s.minimizeLeft = 720;
+    s.drag = DragKind::PerWindow;
+    s.title = QStringLiteral("应用商店");
+    return s;
+}
+
+AppStoreWindow::AppStoreWindow(Shell &shell)
+    : ChromeWindow(shell, design())
+{
+}
+
+AppStoreWindow::~AppStoreWindow() = default;
+
+StoreElements &AppStoreWindow::c()
+{
+    load();
+    return *m_c;
+}
+
+void AppStoreWindow::createContent(QWidget *surface)
+{
+    m_c = std::make_unique<StoreElements>(surface, shell().clock());
+    m_c->滚动展示.setHandler([this] { rotateTick(); });
+    m_c->展示栏M.onMouseDown = [this](int button, int, double, double) {
+        if (button != host::LeftButton)
+            return;
+        shell().browser().show();
+        if (shell().browse)
+            shell().browse(shell().sites().developer);
+    };
+}
+
+void AppStoreWindow::destroyContent()
+{
+    m_c.reset();
+}
+
+void AppStoreWindow::contentLoaded()
+{
+    StoreElements &c = *m_c;
+    c.SSTab1.setGeometry(-310, 3000, width() + 350, height());
+    c.展示栏L.setGeometry(-5520, 600, 7520, 2400);
+    c.展示栏M.setGeometry(1880, 600, 7520, 2400);
+    c.展示栏R.setGeometry(9360, 600, 7520, 2400);
+    Slot = {c.展示栏L.left(), c.展示栏M.left(), c.展示栏R.left()};
+    ShowcaseStep = 0;
+    // The middle picture lies over its neighbours where they overlap.
+    c.展示栏M.widget()->raise();
+}
+
+void AppStoreWindow::rotateTick()
+{
+    StoreElements &c = *m_c;
+    // Slot of each picture after this step, as left, middle, right.
+    static constexpr int kSlots[3][3] = {{1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
+    const int step = std::clamp(ShowcaseStep, 0, 2);
+    c.展示栏L.setLeft(Slot[size_t(kSlots[step][0])]);
+    c.展示栏M.setLeft(Slot[size_t(kSlots[step][1])]);
+    c.展示栏R.setLeft(Slot[size_t(kSlots[step][2])]);
+    ShowcaseStep = (step + 1) % 3;
+}

@@ -1,0 +1,83 @@
+// The app store's showcase: placement, rotation on the manual clock and the
+// picture that opens the developer site.
+#include "apps/store/appstorewindow.h"
+
+#include "testshell.h"
+
+#include <QTest>
+
+class TestStore final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+private Q_SLOTS:
+    void placesTheShowcase()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        AppStoreWindow &w = shell.appStore();
+        w.show();
+        StoreElements &c = w.c();
+        QCOMPARE(w.titleBar().geometry(), QRectF(0, 0, 11280, 600));
+        QCOMPARE(c.SSTab1.geometry(), QRectF(-310, 3000, 11280 + 350, 8280));
+        QCOMPARE(c.展示栏L.geometry(), QRectF(-5520, 600, 7520, 2400));
+        QCOMPARE(c.展示栏M.geometry(), QRectF(1880, 600, 7520, 2400));
+        QCOMPARE(c.展示栏R.geometry(), QRectF(9360, 600, 7520, 2400));
+        QCOMPARE(c.展示栏M.picture().pixmap.size(), QSize(501, 160));
+        QCOMPARE(c.Title.caption(), QStringLiteral("新鲜APP"));
+        QCOMPARE(w.ShowcaseStep, 0);
+    }
+
+    void rotatesEveryFiveSeconds_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("middle");
+        QTest::addColumn<double>("right");
+        QTest::newRow("one step") << 1 << 1880.0 << 9360.0 << -5520.0;
+        QTest::newRow("two steps") << 2 << 9360.0 << -5520.0 << 1880.0;
+        QTest::newRow("three steps: back") << 3 << -5520.0 << 1880.0 << 9360.0;
+    }
+    void rotatesEveryFiveSeconds()
+    {
+        QFETCH(int, steps);
+        QFETCH(double, left);
+        QFETCH(double, middle);
+        QFETCH(double, right);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        AppStoreWindow &w = shell.appStore();
+        w.show();
+        t.advance(steps * 5000 - 1);
+        QCOMPARE(w.ShowcaseStep, steps - 1);
+        t.advance(1);
+        StoreElements &c = w.c();
+        QCOMPARE(c.展示栏L.left(), left);
+        QCOMPARE(c.展示栏M.left(), middle);
+        QCOMPARE(c.展示栏R.left(), right);
+        QCOMPARE(w.ShowcaseStep, steps % 3);
+    }
+
+    void onlyTheMiddlePictureOpensTheSite()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        QString browsed;
+        shell.browse = [&](const QString &address) { browsed = address; };
+        AppStoreWindow &w = shell.appStore();
+        w.show();
+        t.advance(5000);
+        StoreElements &c = w.c();
+        t.click(c.展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
+        QVERIFY(!shell.browser().isLoaded());
+        t.click(c.展示栏M, Qt::RightButton, {900, 1200});
+        QVERIFY(!shell.browser().isLoaded());
+        t.click(c.展示栏M, Qt::LeftButton, {900, 1200}); // its visible part at the right edge
+        QVERIFY(shell.browser().isVisible());
+        QCOMPARE(browsed, shell.sites().developer);
+    }
+};
+
+QTEST_MAIN(TestStore)
+#include "tst_store.moc"
