@@ -17,9 +17,10 @@ StoreElements::StoreElements(QWidget *surface, host::Clock &clock)
     , SSTab1(surface, 3)
     , Title(SSTab1.page(0), QStringLiteral("新鲜APP"))
 {
-    展示栏L.setPicture(assets::picture(QStringLiteral("banner-0.jpg")));
-    展示栏M.setPicture(assets::picture(QStringLiteral("banner-1.jpg")));
+    展示栏L.setPicture(assets::picture(QStringLiteral("banner-1.jpg")));
+    展示栏M.setPicture(assets::picture(QStringLiteral("banner-0.jpg")));
     展示栏R.setPicture(assets::picture(QStringLiteral("banner-2.jpg")));
+    // The middle picture announces the system and opens the developer site.
     展示栏M.widget()->setCursor(Qt::PointingHandCursor);
     SSTab1.setHeaders({QStringLiteral("Tab 0"), QStringLiteral("Tab 1"), QStringLiteral("Tab 2")});
     Title.setGeometry(1320, 480, 1215, 615);
