@@ -3,6 +3,7 @@
 #include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
+#include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"

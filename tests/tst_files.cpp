@@ -1,6 +1,7 @@
 // My Files and the image viewer: the listing of the User folder, double
 // clicks on its items, the viewer's fresh window and its size warning.
 #include "apps/files/myfileswindow.h"
+#include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
 #include "core/messagewindow.h"
 
@@ -158,8 +159,6 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/broken.jpg"), "not a picture");
         t.writeFile(QStringLiteral("User/movie.mkv"), "x");
         Shell &shell = t.build();
-        QString playing;
-        shell.playVideo = [&](const QString &path) { playing = path; };
         MyFilesWindow &files = shell.myFiles();
         files.show();
         t.advance(17 * kFrame);
@@ -168,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(shell.message().e().Label3.caption(), QStringLiteral("无法打开这张图片，文件可能已损坏。"));
         shell.message().unload();
         doubleClickItem(t, files, 1);
-        QCOMPARE(playing, t.path(QStringLiteral("User/movie.mkv")));
+        QCOMPARE(shell.videoPlayer().c().MediaPlayer.url(), t.path(QStringLiteral("User/movie.mkv")));
         QVERIFY(shell.videoPlayer().isVisible());
     }
 };

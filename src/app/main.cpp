@@ -33,6 +33,9 @@ int main(int argc, char *argv[])
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // GStreamer plays the videos; the other backend fails without a sound card.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // Everything is drawn on the CPU: with OpenGL one web view makes every
     // repaint of the screen cost a frame.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);

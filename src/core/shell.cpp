@@ -11,6 +11,7 @@
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/store/appstorewindow.h"
+#include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
@@ -62,10 +63,7 @@ Shell::Shell(HostConfig config)
     m_browser = std::make_unique<ChromeWindow>(
             *this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
 
-    ChromeSpec video = spec("视频播放器", 15750, 9780, 16215, 495, 360, 840, "视频播放器");
-    video.titleHeightAtLoad = 600;
-    video.titleFullWidthAtLoad = true;
-    m_videoPlayer = std::make_unique<ChromeWindow>(*this, video);
+    m_videoPlayer = std::make_unique<VideoPlayer>(*this);
 
     ChromeSpec anime = spec("B站助手", 11700, 8850, 12015, 855, 240, 720, "B站助手");
     anime.drag = DragKind::PerWindow;

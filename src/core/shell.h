@@ -28,6 +28,7 @@ class WeatherWindow;
 class MyFilesWindow;
 class ImageViewer;
 class AppStoreWindow;
+class VideoPlayer;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -75,7 +76,7 @@ public:
     SettingsWindow &settings() { return *m_settings; }
     MyFilesWindow &myFiles() { return *m_myFiles; }
     ChromeWindow &browser() { return *m_browser; }
-    ChromeWindow &videoPlayer() { return *m_videoPlayer; }
+    VideoPlayer &videoPlayer() { return *m_videoPlayer; }
     ChromeWindow &animeAssistant() { return *m_animeAssistant; }
     AppStoreWindow &appStore() { return *m_appStore; }
     WeatherWindow &weather() { return *m_weather; }
@@ -87,9 +88,6 @@ public:
     // Shared values.
     bool FilesMissing = false;
     DragState drag;
-    // Sets the video player's file; the player is an empty window until it
-    // plays media.
-    std::function<void(const QString &)> playVideo;
     // Opens an address in the browser's current tab, once the browser shows
     // pages.
     std::function<void(const QString &)> browse;
@@ -110,7 +108,7 @@ private:
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<MyFilesWindow> m_myFiles;
     std::unique_ptr<ChromeWindow> m_browser;
-    std::unique_ptr<ChromeWindow> m_videoPlayer;
+    std::unique_ptr<VideoPlayer> m_videoPlayer;
     std::unique_ptr<ChromeWindow> m_animeAssistant;
     std::unique_ptr<AppStoreWindow> m_appStore;
     std::unique_ptr<WeatherWindow> m_weather;

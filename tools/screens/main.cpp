@@ -5,6 +5,7 @@
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
+#include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
@@ -193,12 +194,16 @@ void chromeWindows()
         {"36-image-viewer", &shell.imageViewer()},
     };
     for (const auto &w : windows) {
+        if (w.window == &shell.videoPlayer())
+            shell.videoPlayer().setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         if (w.window == &shell.imageViewer())
             shell.imageViewer().open(host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         w.window->show();
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())
             t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
+        if (w.window == &shell.videoPlayer())
+            waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; }, 10000);
         save(t, QString::fromLatin1(w.file));
         w.window->unload();
     }
@@ -209,6 +214,7 @@ void chromeWindows()
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PELORIX_OFFSCREEN_CONFIG);
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
     host::useFontConfig(QStringLiteral(PELORIX_FONTS_DIR));
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);

@@ -1,5 +1,6 @@
 #include "myfileswindow.h"
 
+#include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
 #include "core/assets.h"
 #include "core/messagewindow.h"
@@ -108,8 +109,7 @@ void MyFilesWindow::openCurrent()
         }
         shell().imageViewer().open(picture);
     } else if (name.contains(QLatin1String(".mkv"))) {
-        if (shell().playVideo)
-            shell().playVideo(path);
+        shell().videoPlayer().setUrl(path);
         shell().videoPlayer().show();
     }
 }

@@ -1,0 +1,75 @@
+#include "videoplayer.h"
+
+#include "apps/files/myfileswindow.h"
+#include "core/shell.h"
+
+VideoElements::VideoElements(QWidget *surface)
+    : MediaPlayer(surface)
+    , Openfile(surface, QStringLiteral("打开文件"))
+{
+    MediaPlayer.setGeometry(0, 600, 15735, 8655);
+    Openfile.setGeometry(3360, 8880, 615, 255);
+    QFont link = host::designFont(QStringLiteral("微软雅黑"), 7.5, true);
+    link.setUnderline(true);
+    Openfile.setFont(link);
+    Openfile.setForeColor(QColor(0, 0, 255));
+    Openfile.setAutoSize(true);
+    Openfile.adjustSize();
+    Openfile.widget()->setCursor(Qt::PointingHandCursor);
+    Openfile.widget()->raise();
+}
+
+ChromeSpec VideoPlayer::design()
+{
+    ChromeSpec s;
+    s.design = {QStringLiteral("视频播放器"), 15750, 9780, host::StartPosition::CenterScreen, 0, 0,
+                Qt::white};
+    s.titleBar = QSizeF(16215, 495);
+    s.titleHeightAtLoad = 600;
+    s.titleFullWidthAtLoad = true;
+    s.closeLeft = 360;
+    s.minimizeLeft = 840;
+    s.title = QStringLiteral("视频播放器");
+    return s;
+}
+
+VideoPlayer::VideoPlayer(Shell &shell)
+    : ChromeWindow(shell, design())
+{
+}
+
+VideoPlayer::~VideoPlayer() = default;
+
+VideoElements &VideoPlayer::c()
+{
+    load();
+    return *m_c;
+}
+
+void VideoPlayer::setUrl(const QString &path)
+{
+    c().MediaPlayer.setUrl(path);
+}
+
+void VideoPlayer::createContent(QWidget *surface)
+{
+    m_c = std::make_unique<VideoElements>(surface);
+    m_c->Openfile.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            shell().myFiles().show();
+    };
+}
+
+void VideoPlayer::destroyContent()
+{
+    // Unloading the window ends the playback with it.
+    m_c.reset();
+}
+
+void VideoPlayer::contentLoaded()
+{
+    VideoElements &c = *m_c;
+    c.MediaPlayer.move(0, 600);
+    c.MediaPlayer.setWidth(width());
+    setHeight(c.MediaPlayer.height() + titleBar().height());
+}
