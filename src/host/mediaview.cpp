@@ -33,15 +33,16 @@ public:
         , seek(new QSlider(Qt::Horizontal, controls))
         , time(new QLabel(controls))
         , volume(new QSlider(Qt::Horizontal, controls))
+        , reserved(new QWidget(controls))
     {
         player->setAudioOutput(audio);
         player->setVideoSink(sink);
         audio->setVolume(0.5f);
         controls->setAutoFillBackground(true);
         QPalette pal = controls->palette();
-        pal.setColor(QPalette::Window, QColor(32, 34, 40));
-        pal.setColor(QPalette::WindowText, QColor(230, 230, 235));
-        pal.setColor(QPalette::ButtonText, QColor(230, 230, 235));
+        pal.setColor(QPalette::Window, QColor(240, 241, 245));
+        pal.setColor(QPalette::WindowText, QColor(50, 52, 60));
+        pal.setColor(QPalette::ButtonText, QColor(50, 52, 60));
         controls->setPalette(pal);
         auto *row = new QHBoxLayout(controls);
         row->setContentsMargins(10, 4, 10, 4);
@@ -54,7 +55,9 @@ public:
         volume->setFixedWidth(90);
         volume->setToolTip(QStringLiteral("音量"));
         time->setText(clock(0) + QStringLiteral(" / ") + clock(0));
+        reserved->setFixedWidth(0);
         row->addWidget(playButton);
+        row->addWidget(reserved);
         row->addWidget(seek, 1);
         row->addWidget(time);
         row->addWidget(new QLabel(QStringLiteral("音量"), controls));
@@ -105,6 +108,7 @@ public:
     QSlider *seek;
     QLabel *time;
     QSlider *volume;
+    QWidget *reserved;
     QImage last;
     int frames = 0;
     QString error;
@@ -214,6 +218,11 @@ QImage MediaView::lastFrame() const
 QString MediaView::errorText() const
 {
     return surface()->error;
+}
+
+void MediaView::reserveControlSpace(int pixels)
+{
+    surface()->reserved->setFixedWidth(std::max(pixels, 0));
 }
 
 QMediaPlayer *MediaView::player() const

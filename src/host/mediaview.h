@@ -39,6 +39,9 @@ public:
     QMediaPlayer *player() const;
 
     static constexpr int kControlsHeight = 36;
+    // Leaves room in the control row, after the play button, for an element
+    // of the form that lies over it (the video player's file link).
+    void reserveControlSpace(int pixels);
 
 private:
     class Surface;

@@ -17,6 +17,9 @@ VideoElements::VideoElements(QWidget *surface)
     Openfile.adjustSize();
     Openfile.widget()->setCursor(Qt::PointingHandCursor);
     Openfile.widget()->raise();
+    // The link lies in the player's control row: keep the seek bar clear.
+    const int linkRight = int((Openfile.left() + Openfile.width()) / 15.0);
+    MediaPlayer.reserveControlSpace(linkRight - 40);
 }
 
 ChromeSpec VideoPlayer::design()
