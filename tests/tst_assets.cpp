@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFontInfo>
 #include <QImageReader>
+#include "testmain.h"
+
 #include <QTest>
 
 namespace {
@@ -140,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAssets)
+PELORIX_TEST_MAIN(TestAssets)
 #include "tst_assets.moc"

@@ -9,6 +9,7 @@
 #include "bars/statusbar.h"
 #include "desktop/desktop.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QDir>
@@ -327,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBoot)
+PELORIX_TEST_MAIN(TestBoot)
 #include "tst_boot.moc"

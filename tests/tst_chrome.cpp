@@ -1,5 +1,6 @@
 // The window chrome on the manual clock: fades, close and minimize, hover
 // pictures and both kinds of title-bar drag.
+#include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
@@ -9,6 +10,7 @@
 #include "core/chrome.h"
 #include "core/imagestore.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QTest>
@@ -216,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChrome)
+PELORIX_TEST_MAIN(TestChrome)
 #include "tst_chrome.moc"

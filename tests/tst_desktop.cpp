@@ -1,6 +1,7 @@
 // From the lock cover to a working desktop, driven through real mouse and
 // key events on the manual clock: roll-up, icons, password, menu bar, dock,
 // context menu and Esc.
+#include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
@@ -19,6 +20,7 @@
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QLineEdit>
@@ -391,5 +393,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDesktop)
+PELORIX_TEST_MAIN(TestDesktop)
 #include "tst_desktop.moc"

@@ -5,6 +5,7 @@
 #include "apps/viewer/imageviewer.h"
 #include "core/messagewindow.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QBuffer>
@@ -141,7 +142,8 @@ private Q_SLOTS:
         QCOMPARE(viewer.FadeAlpha, 0); // a fresh window fades in again
         t.advance(kFrame);
         QVERIFY(shell.message().isVisible());
-        QCOMPARE(shell.message().e().Label3.caption(), QStringLiteral("图片尺寸过大，显示可能不完全"));
+        QCOMPARE(shell.message().e().Label3.caption(),
+                 QStringLiteral("图片尺寸过大，显示可能不完全"));
         QVERIFY(!shell.message().e().确认按钮.isVisible());
         shell.message().unload();
 
@@ -164,13 +166,15 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 0);
         QVERIFY(!shell.imageViewer().isLoaded());
-        QCOMPARE(shell.message().e().Label3.caption(), QStringLiteral("无法打开这张图片，文件可能已损坏。"));
+        QCOMPARE(shell.message().e().Label3.caption(),
+                 QStringLiteral("无法打开这张图片，文件可能已损坏。"));
         shell.message().unload();
         doubleClickItem(t, files, 1);
-        QCOMPARE(shell.videoPlayer().c().MediaPlayer.url(), t.path(QStringLiteral("User/movie.mkv")));
+        QCOMPARE(shell.videoPlayer().c().MediaPlayer.url(),
+                 t.path(QStringLiteral("User/movie.mkv")));
         QVERIFY(shell.videoPlayer().isVisible());
     }
 };
 
-QTEST_MAIN(TestFiles)
+PELORIX_TEST_MAIN(TestFiles)
 #include "tst_files.moc"

@@ -7,6 +7,7 @@
 #include "core/messagewindow.h"
 #include "core/passwordmodule.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QTest>
@@ -225,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMessage)
+PELORIX_TEST_MAIN(TestMessage)
 #include "tst_message.moc"

@@ -10,6 +10,7 @@
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QFile>
@@ -421,5 +422,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettings)
+PELORIX_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -1,7 +1,9 @@
 // The app store's showcase: placement, rotation on the manual clock and the
 // picture that opens the developer site.
+#include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QTest>
@@ -79,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStore)
+PELORIX_TEST_MAIN(TestStore)
 #include "tst_store.moc"

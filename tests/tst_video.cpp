@@ -3,6 +3,7 @@
 #include "apps/files/myfileswindow.h"
 #include "apps/video/videoplayer.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QTest>
@@ -39,7 +40,8 @@ private Q_SLOTS:
         v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         v.show();
         host::MediaView &media = v.c().MediaPlayer;
-        QVERIFY2(waitUntil([&] { return media.framesShown() > 2 || !media.errorText().isEmpty(); }, 20000),
+        QVERIFY2(waitUntil([&] { return media.framesShown() > 2 || !media.errorText().isEmpty(); },
+                           20000),
                  qPrintable(media.errorText()));
         QVERIFY2(media.errorText().isEmpty(), qPrintable(media.errorText()));
         QCOMPARE(media.lastFrame().size(), QSize(640, 360));
@@ -68,5 +70,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVideo)
+PELORIX_TEST_MAIN(TestVideo)
 #include "tst_video.moc"

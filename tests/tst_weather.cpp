@@ -4,6 +4,7 @@
 #include "host/htmlserializer.h"
 #include "web/weather.h"
 
+#include "testmain.h"
 #include "testshell.h"
 
 #include <QTest>
@@ -26,19 +27,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("temperature");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("sample page") << page << true << "广州" << "21" << "多云" << "16 ~ 23";
-        QTest::newRow("no cityname") << QString(page).replace(QStringLiteral("cityname"), QStringLiteral("city"))
-                                     << false << "" << "" << "" << "";
-        QTest::newRow("name too long for its window")
-                << QString(page).replace(QStringLiteral("'广州'"), QStringLiteral("'广州市天河区珠江新城'"))
-                << false << "" << "" << "" << "";
-        QTest::newRow("no now") << QString(page).replace(QStringLiteral("\"now\""), QStringLiteral("\"cur\""))
-                                << false << "广州" << "" << "" << "";
-        QTest::newRow("closing dd past the window")
-                << QString(page).replace(QStringLiteral("16 ~ 23℃"), QStringLiteral("16 ~ 23℃ 东北风三级 空气质量良好"))
-                << false << "广州" << "21" << "" << "";
-        QTest::newRow("error page") << QStringLiteral("<h1>无法访问此页面</h1>") << false << "" << "" << "" << "";
-        QTest::newRow("empty") << QString() << false << "" << "" << "" << "";
+        QTest::newRow("sample page") << page << true << "广州"
+                                     << "21"
+                                     << "多云"
+                                     << "16 ~ 23";
+        QTest::newRow("no cityname")
+                << QString(page).replace(QStringLiteral("cityname"), QStringLiteral("city"))
+                << false << ""
+                << ""
+                << ""
+                << "";
+        QTest::newRow("name too long for its window") << QString(page).replace(
+                QStringLiteral("'广州'"), QStringLiteral("'广州市天河区珠江新城'"))
+                                                      << false << ""
+                                                      << ""
+                                                      << ""
+                                                      << "";
+        QTest::newRow("no now") << QString(page).replace(QStringLiteral("\"now\""),
+                                                         QStringLiteral("\"cur\""))
+                                << false << "广州"
+                                << ""
+                                << ""
+                                << "";
+        QTest::newRow("closing dd past the window") << QString(page).replace(
+                QStringLiteral("16 ~ 23℃"), QStringLiteral("16 ~ 23℃ 东北风三级 空气质量良好"))
+                                                    << false << "广州"
+                                                    << "21"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("error page") << QStringLiteral("<h1>无法访问此页面</h1>") << false << ""
+                                    << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("empty") << QString() << false << ""
+                               << ""
+                               << ""
+                               << "";
     }
     void reader()
     {
@@ -117,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWeather)
+PELORIX_TEST_MAIN(TestWeather)
 #include "tst_weather.moc"

@@ -1,5 +1,6 @@
 #include "dock.h"
 
+#include "apps/browser/browserwindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/video/videoplayer.h"

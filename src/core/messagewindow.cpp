@@ -1,5 +1,6 @@
 #include "messagewindow.h"
 
+#include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "assets.h"
 #include "chrome.h"

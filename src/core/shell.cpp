@@ -9,6 +9,7 @@
 #include "systemwindow.h"
 
 #include "apps/settings/settingswindow.h"
+#include "apps/browser/browserwindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/store/appstorewindow.h"
 #include "apps/video/videoplayer.h"
@@ -60,8 +61,7 @@ Shell::Shell(HostConfig config)
 
     m_myFiles = std::make_unique<MyFilesWindow>(*this);
 
-    m_browser = std::make_unique<ChromeWindow>(
-            *this, spec("浏览器", 18360, 10305, 18375, 495, 360, 840, "浏览器"));
+    m_browser = std::make_unique<BrowserWindow>(*this);
 
     m_videoPlayer = std::make_unique<VideoPlayer>(*this);
 

@@ -29,6 +29,7 @@ class MyFilesWindow;
 class ImageViewer;
 class AppStoreWindow;
 class VideoPlayer;
+class BrowserWindow;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -75,7 +76,7 @@ public:
     ContextMenu &contextMenu() { return *m_contextMenu; }
     SettingsWindow &settings() { return *m_settings; }
     MyFilesWindow &myFiles() { return *m_myFiles; }
-    ChromeWindow &browser() { return *m_browser; }
+    BrowserWindow &browser() { return *m_browser; }
     VideoPlayer &videoPlayer() { return *m_videoPlayer; }
     ChromeWindow &animeAssistant() { return *m_animeAssistant; }
     AppStoreWindow &appStore() { return *m_appStore; }
@@ -107,7 +108,7 @@ private:
     std::unique_ptr<ContextMenu> m_contextMenu;
     std::unique_ptr<SettingsWindow> m_settings;
     std::unique_ptr<MyFilesWindow> m_myFiles;
-    std::unique_ptr<ChromeWindow> m_browser;
+    std::unique_ptr<BrowserWindow> m_browser;
     std::unique_ptr<VideoPlayer> m_videoPlayer;
     std::unique_ptr<ChromeWindow> m_animeAssistant;
     std::unique_ptr<AppStoreWindow> m_appStore;

@@ -263,12 +263,57 @@ void TabControl::setCurrentPage(int index)
 {
     if (index < 0 || index >= pageCount())
         return;
+    const bool changed = index != m_current;
     m_current = index;
     for (int i = 0; i < pageCount(); ++i)
         m_pages[size_t(i)]->setVisible(i == index);
     if (m_headers && m_headers->currentIndex() != index)
         m_headers->setCurrentIndex(index);
+    if (changed) {
+        if (const auto h = onCurrentChanged)
+            h(index);
+    }
 }
+
+QWidget *TabControl::addPage(const QString &caption)
+{
+    auto *page = new QWidget(widget());
+    page->setGeometry(widget()->rect());
+    page->setVisible(false);
+    m_pages.push_back(page);
+    if (m_headers) {
+        m_headers->addTab(caption);
+        m_headers->raise();
+    }
+    return page;
+}
+
+void TabControl::removeLastPage()
+{
+    if (pageCount() <= 1)
+        return;
+    QWidget *page = m_pages.back();
+    m_pages.pop_back();
+    if (m_headers)
+        m_headers->removeTab(pageCount());
+    if (m_current >= pageCount())
+        setCurrentPage(pageCount() - 1);
+    page->hide();
+    page->deleteLater();
+}
+
+void TabControl::setCaption(int index, const QString &caption)
+{
+    if (m_headers && index >= 0 && index < m_headers->count())
+        m_headers->setTabText(index, caption);
+}
+
+QString TabControl::caption(int index) const
+{
+    return m_headers ? m_headers->tabText(index) : QString();
+}
+
+int TabControl::headerHeight() const { return m_headers ? m_headers->sizeHint().height() : 0; }
 
 void TabControl::setHeaders(const QStringList &captions)
 {
@@ -313,10 +358,7 @@ ListView::ListView(QWidget *parent, QSize iconSize)
     listenTo(l->viewport());
 }
 
-QListWidget *ListView::list() const
-{
-    return static_cast<QListWidget *>(widget());
-}
+QListWidget *ListView::list() const { return static_cast<QListWidget *>(widget()); }
 
 void ListView::addItem(const QString &text, const QPixmap &icon)
 {
@@ -325,10 +367,7 @@ void ListView::addItem(const QString &text, const QPixmap &icon)
     list()->addItem(item);
 }
 
-int ListView::count() const
-{
-    return list()->count();
-}
+int ListView::count() const { return list()->count(); }
 
 QString ListView::itemText(int index) const
 {
@@ -342,10 +381,7 @@ QString ListView::currentText() const
     return item ? item->text() : QString();
 }
 
-void ListView::setCurrentIndex(int index)
-{
-    list()->setCurrentRow(index);
-}
+void ListView::setCurrentIndex(int index) { list()->setCurrentRow(index); }
 
 QFont designFont(const QString &family, double points, bool bold)
 {

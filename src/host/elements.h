@@ -137,6 +137,14 @@ public:
     void setCurrentPage(int index);
     // Shows a row of page headers across the top that choose the page.
     void setHeaders(const QStringList &captions);
+    // Pages are added and removed at the end only.
+    QWidget *addPage(const QString &caption = {});
+    void removeLastPage();
+    void setCaption(int index, const QString &caption);
+    QString caption(int index) const;
+    int headerHeight() const;
+    // The current page changed (by a header click or by the program).
+    std::function<void(int)> onCurrentChanged;
 
 protected:
     void geometryChanged() override;

@@ -63,15 +63,16 @@ public:
         row->addWidget(new QLabel(QStringLiteral("音量"), controls));
         row->addWidget(volume);
 
-        QObject::connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-            // Converted on the CPU: a few milliseconds a frame at 720p.
-            const QImage image = frame.toImage();
-            if (image.isNull())
-                return;
-            last = image;
-            ++frames;
-            update();
-        });
+        QObject::connect(sink, &QVideoSink::videoFrameChanged, this,
+                         [this](const QVideoFrame &frame) {
+                             // Converted on the CPU: a few milliseconds a frame at 720p.
+                             const QImage image = frame.toImage();
+                             if (image.isNull())
+                                 return;
+                             last = image;
+                             ++frames;
+                             update();
+                         });
         QObject::connect(playButton, &QToolButton::clicked, this, [this] {
             if (player->playbackState() == QMediaPlayer::PlayingState)
                 player->pause();
@@ -80,8 +81,9 @@ public:
         });
         QObject::connect(player, &QMediaPlayer::playbackStateChanged, this,
                          [this](QMediaPlayer::PlaybackState s) {
-                             playButton->setText(s == QMediaPlayer::PlayingState ? QStringLiteral("❚❚")
-                                                                                 : QStringLiteral("▶"));
+                             playButton->setText(s == QMediaPlayer::PlayingState
+                                                         ? QStringLiteral("❚❚")
+                                                         : QStringLiteral("▶"));
                          });
         QObject::connect(player, &QMediaPlayer::durationChanged, this,
                          [this](qint64 d) { seek->setRange(0, int(d)); });
@@ -152,10 +154,7 @@ MediaView::~MediaView()
         surface()->player->stop();
 }
 
-MediaView::Surface *MediaView::surface() const
-{
-    return static_cast<Surface *>(widget());
-}
+MediaView::Surface *MediaView::surface() const { return static_cast<Surface *>(widget()); }
 
 void MediaView::setUrl(const QString &pathOrUrl)
 {
@@ -163,71 +162,42 @@ void MediaView::setUrl(const QString &pathOrUrl)
     Surface *s = surface();
     s->error.clear();
     s->last = QImage();
-    const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
+    const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl)
+                                                              : QUrl::fromLocalFile(pathOrUrl);
     s->player->setSource(url);
     if (!pathOrUrl.isEmpty())
         s->player->play();
     s->update();
 }
 
-void MediaView::play()
-{
-    surface()->player->play();
-}
+void MediaView::play() { surface()->player->play(); }
 
-void MediaView::pause()
-{
-    surface()->player->pause();
-}
+void MediaView::pause() { surface()->player->pause(); }
 
 bool MediaView::isPlaying() const
 {
     return surface()->player->playbackState() == QMediaPlayer::PlayingState;
 }
 
-int MediaView::volume() const
-{
-    return surface()->volume->value();
-}
+int MediaView::volume() const { return surface()->volume->value(); }
 
-void MediaView::setVolume(int percent)
-{
-    surface()->volume->setValue(percent);
-}
+void MediaView::setVolume(int percent) { surface()->volume->setValue(percent); }
 
-qint64 MediaView::position() const
-{
-    return surface()->player->position();
-}
+qint64 MediaView::position() const { return surface()->player->position(); }
 
-qint64 MediaView::duration() const
-{
-    return surface()->player->duration();
-}
+qint64 MediaView::duration() const { return surface()->player->duration(); }
 
-int MediaView::framesShown() const
-{
-    return surface()->frames;
-}
+int MediaView::framesShown() const { return surface()->frames; }
 
-QImage MediaView::lastFrame() const
-{
-    return surface()->last;
-}
+QImage MediaView::lastFrame() const { return surface()->last; }
 
-QString MediaView::errorText() const
-{
-    return surface()->error;
-}
+QString MediaView::errorText() const { return surface()->error; }
 
 void MediaView::reserveControlSpace(int pixels)
 {
     surface()->reserved->setFixedWidth(std::max(pixels, 0));
 }
 
-QMediaPlayer *MediaView::player() const
-{
-    return surface()->player;
-}
+QMediaPlayer *MediaView::player() const { return surface()->player; }
 
 } // namespace host

@@ -1,6 +1,7 @@
 // Runs the shell on a manual clock at 1920 x 1080 and writes a PNG of each
 // main state to a folder (default: screens/). Look at them after every
 // visible change.
+#include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"
@@ -188,22 +189,27 @@ void chromeWindows()
         const char *file;
         ChromeWindow *window;
     } windows[] = {
-        {"30-my-files", &shell.myFiles()},       {"31-browser", &shell.browser()},
-        {"32-video-player", &shell.videoPlayer()}, {"33-anime-assistant", &shell.animeAssistant()},
-        {"34-app-store", &shell.appStore()},     {"35-weather", &shell.weather()},
-        {"36-image-viewer", &shell.imageViewer()},
+            {"30-my-files", &shell.myFiles()},
+            {"31-browser", &shell.browser()},
+            {"32-video-player", &shell.videoPlayer()},
+            {"33-anime-assistant", &shell.animeAssistant()},
+            {"34-app-store", &shell.appStore()},
+            {"35-weather", &shell.weather()},
+            {"36-image-viewer", &shell.imageViewer()},
     };
     for (const auto &w : windows) {
         if (w.window == &shell.videoPlayer())
             shell.videoPlayer().setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         if (w.window == &shell.imageViewer())
-            shell.imageViewer().open(host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
+            shell.imageViewer().open(
+                    host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         w.window->show();
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())
             t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
         if (w.window == &shell.videoPlayer())
-            waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; }, 10000);
+            waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; },
+                      10000);
         save(t, QString::fromLatin1(w.file));
         w.window->unload();
     }

@@ -21,7 +21,12 @@ FilesElements::FilesElements(QWidget *surface)
 ChromeSpec MyFilesWindow::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("我的文件"), 10080, 6075, host::StartPosition::CenterScreen, 0, 0,
+    s.design = {QStringLiteral("我的文件"),
+                10080,
+                6075,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
                 Qt::white};
     s.titleBar = QSizeF(10095, 495);
     s.titleHeightAtLoad = 600;
@@ -50,10 +55,7 @@ void MyFilesWindow::createContent(QWidget *surface)
     m_c->List1.onDoubleClick = [this] { openCurrent(); };
 }
 
-void MyFilesWindow::destroyContent()
-{
-    m_c.reset();
-}
+void MyFilesWindow::destroyContent() { m_c.reset(); }
 
 QPixmap MyFilesWindow::thumbnail(const QString &path) const
 {
@@ -72,7 +74,8 @@ QPixmap MyFilesWindow::thumbnail(const QString &path) const
         p.fillRect(tile.rect(), QColor(192, 192, 192));
         return tile;
     }
-    p.drawImage(QPointF((kIconSize - image.width()) / 2.0, (kIconSize - image.height()) / 2.0), image);
+    p.drawImage(QPointF((kIconSize - image.width()) / 2.0, (kIconSize - image.height()) / 2.0),
+                image);
     return tile;
 }
 

@@ -1,5 +1,6 @@
 #include "appstorewindow.h"
 
+#include "apps/browser/browserwindow.h"
 #include "core/assets.h"
 #include "core/shell.h"
 
@@ -30,7 +31,12 @@ StoreElements::StoreElements(QWidget *surface, host::Clock &clock)
 ChromeSpec AppStoreWindow::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("应用商店"), 11280, 8280, host::StartPosition::CenterScreen, 0, 0,
+    s.design = {QStringLiteral("应用商店"),
+                11280,
+                8280,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
                 Qt::white};
     s.titleBar = QSizeF(11415, 615);
     s.titleLeftTop = 0;
@@ -69,10 +75,7 @@ void AppStoreWindow::createContent(QWidget *surface)
     };
 }
 
-void AppStoreWindow::destroyContent()
-{
-    m_c.reset();
-}
+void AppStoreWindow::destroyContent() { m_c.reset(); }
 
 void AppStoreWindow::contentLoaded()
 {

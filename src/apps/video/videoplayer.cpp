@@ -25,7 +25,12 @@ VideoElements::VideoElements(QWidget *surface)
 ChromeSpec VideoPlayer::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("视频播放器"), 15750, 9780, host::StartPosition::CenterScreen, 0, 0,
+    s.design = {QStringLiteral("视频播放器"),
+                15750,
+                9780,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
                 Qt::white};
     s.titleBar = QSizeF(16215, 495);
     s.titleHeightAtLoad = 600;
@@ -49,10 +54,7 @@ VideoElements &VideoPlayer::c()
     return *m_c;
 }
 
-void VideoPlayer::setUrl(const QString &path)
-{
-    c().MediaPlayer.setUrl(path);
-}
+void VideoPlayer::setUrl(const QString &path) { c().MediaPlayer.setUrl(path); }
 
 void VideoPlayer::createContent(QWidget *surface)
 {

@@ -20,7 +20,12 @@ ViewerElements::ViewerElements(QWidget *surface, host::Clock &clock)
 ChromeSpec ImageViewer::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("图片预览器"), 19995, 9450, host::StartPosition::CenterScreen, 0, 0,
+    s.design = {QStringLiteral("图片预览器"),
+                19995,
+                9450,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
                 Qt::white};
     s.titleBar = QSizeF(18855, 615);
     s.closeLeft = 120;
@@ -59,10 +64,7 @@ void ImageViewer::createContent(QWidget *surface)
     m_c->窗体大小检测.setHandler([this] { sizeCheckTick(); });
 }
 
-void ImageViewer::destroyContent()
-{
-    m_c.reset();
-}
+void ImageViewer::destroyContent() { m_c.reset(); }
 
 void ImageViewer::contentLoaded()
 {

@@ -39,7 +39,13 @@ WeatherElements::WeatherElements(QWidget *surface, host::Clock &clock)
 ChromeSpec WeatherWindow::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("天气"), 10650, 6690, host::StartPosition::CenterScreen, 0, 0, Qt::white};
+    s.design = {QStringLiteral("天气"),
+                10650,
+                6690,
+                host::StartPosition::CenterScreen,
+                0,
+                0,
+                Qt::white};
     s.titleBar = QSizeF(10695, 495);
     s.closeLeft = 120;
     s.minimizeLeft = 600;
@@ -67,10 +73,7 @@ void WeatherWindow::createContent(QWidget *surface)
     m_c->Connect.setHandler([this] { connectTick(); });
 }
 
-void WeatherWindow::destroyContent()
-{
-    m_c.reset();
-}
+void WeatherWindow::destroyContent() { m_c.reset(); }
 
 void WeatherWindow::contentLoaded()
 {
