@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 
@@ -28,6 +29,8 @@ const char *prefixOf(SampleSites::Site site)
         return "/anime";
     case SampleSites::Site::Weather:
         return "/weather/guangzhou/";
+    case SampleSites::Site::Search:
+        return "/search/";
     }
     return "/";
 }
@@ -122,9 +125,10 @@ QString SampleSites::url(Site site) const
 
 QString SampleSites::sitesIni() const
 {
-    return QStringLiteral(
-                   "daily=%1\ndailybase=http://cn.bing.com/\ndeveloper=%2\nanime=%3\nweather=%4\n")
-            .arg(url(Site::Daily), url(Site::Developer), url(Site::Anime), url(Site::Weather));
+    return QStringLiteral("daily=%1\ndailybase=http://cn.bing.com/\ndeveloper=%2\nanime=%3\n"
+                          "weather=%4\nsearch=%5baidu?tn=monline_3_dg&ie=utf-8&wd=\n")
+            .arg(url(Site::Daily), url(Site::Developer), url(Site::Anime), url(Site::Weather),
+                 url(Site::Search));
 }
 
 void SampleSites::setMode(Site site, Mode mode)
@@ -173,7 +177,7 @@ int SampleSites::requestCount(Site site) const
 SampleSites::Site SampleSites::siteOf(const QByteArray &path) const
 {
     // Longest prefix first: the picture lives under the daily site.
-    for (Site s : {Site::Picture, Site::Daily, Site::Developer, Site::Weather, Site::Anime}) {
+    for (Site s : {Site::Picture, Site::Daily, Site::Developer, Site::Weather, Site::Anime, Site::Search}) {
         if (path.startsWith(prefixOf(s)))
             return s;
     }
@@ -186,7 +190,8 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     Response r;
     r.contentType = "text/html; charset=utf-8";
     const bool known = path.startsWith("/daily") || path.startsWith("/dev")
-            || path.startsWith("/anime") || path.startsWith("/weather/guangzhou/");
+            || path.startsWith("/anime") || path.startsWith("/weather/guangzhou/")
+            || path.startsWith("/search/");
     if (!known) {
         r.status = 404;
         r.body = "<html><body><h1>404</h1></body></html>";
@@ -235,8 +240,18 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
         break;
     }
     case Site::Developer:
-        r.body = developerPage(m_version).toUtf8();
+        if (path.startsWith("/dev/about"))
+            r.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>关于 Pelorix OS</title>"
+                                    "</head><body><h1>关于 Pelorix OS</h1></body></html>")
+                             .toUtf8();
+        else
+            r.body = developerPage(m_version).toUtf8();
         break;
+    case Site::Search: {
+        const QByteArray query = path.mid(path.indexOf("wd=") + 3);
+        r.body = searchPage(QUrl::fromPercentEncoding(query)).toUtf8();
+        break;
+    }
     case Site::Anime:
         r.contentType = "application/json; charset=utf-8";
         if (path.contains("/web_api/timeline_global"))
@@ -285,11 +300,19 @@ QString SampleSites::dailyPage(const QString &pictureUrl, const QDate &date)
 
 QString SampleSites::developerPage(const QString &version)
 {
-    return QStringLiteral(
-                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Pelorix OS "
-                   "官网</title></head>"
-                   "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p></body></html>")
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                          "<title>Pelorix OS 官网</title></head>"
+                          "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p>"
+                          "<p><a id=\"about\" href=\"/dev/about\" target=\"_blank\">关于我们</a></p>"
+                          "</body></html>")
             .arg(version);
+}
+
+QString SampleSites::searchPage(const QString &words)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1_百度搜索</title>"
+                          "</head><body><p>搜索：%1</p></body></html>")
+            .arg(words.toHtmlEscaped());
 }
 
 QByteArray SampleSites::animeTimeline(const QDate &today, const QString &animeBase)

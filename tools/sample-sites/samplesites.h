@@ -21,7 +21,7 @@ class QTcpServer;
 class SampleSites final
 {
 public:
-    enum class Site { Daily, Picture, Developer, Anime, Weather };
+    enum class Site { Daily, Picture, Developer, Anime, Weather, Search };
     enum class Mode { Normal, Unreachable, Slow, Empty, Malformed, NotFound };
 
     SampleSites();
@@ -52,6 +52,7 @@ public:
     static QString developerPage(const QString &version);
     static QByteArray animeTimeline(const QDate &today, const QString &animeBase);
     static QString weatherPage();
+    static QString searchPage(const QString &words);
     static QByteArray dailyPictureJpeg(const QDate &date);
     static constexpr auto kDescription = u"冬日清晨的西湖断桥";
 

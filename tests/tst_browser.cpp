@@ -1,0 +1,163 @@
+// The browser on Qt WebEngine with the sample sites: address or search, tab
+// captions, new windows opening in the next tab, closing the last tab.
+#include "apps/browser/browserwindow.h"
+#include "desktop/desktop.h"
+
+#include "testmain.h"
+#include "testshell.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QWebEngineView>
+
+using Site = SampleSites::Site;
+
+class TestBrowser final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+    static constexpr int kLoad = 30000;
+
+    static bool loaded(host::BrowserView &v, const QString &title)
+    {
+        return waitUntil([&] { return !v.isLoading() && v.view()->title() == title; }, kLoad);
+    }
+    static void enter(TestShell &t, BrowserWindow &b, const QString &text)
+    {
+        QLineEdit *edit = b.c().地址栏.edit();
+        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
+        edit->setText(text);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void clickAbout(host::BrowserView &v)
+    {
+        v.view()->page()->runJavaScript(QStringLiteral("document.getElementById('about').click();"));
+    }
+
+private Q_SLOTS:
+    void opensEmpty()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        BrowserWindow &b = shell.browser();
+        b.show();
+        QVERIFY(!b.c().SSTab1.isVisible());
+        t.advance(17 * kFrame);
+        QVERIFY(b.c().SSTab1.isVisible());
+        QCOMPARE(b.tabCount(), 1);
+        QCOMPARE(b.c().SSTab1.caption(0), QStringLiteral("空白页"));
+        QCOMPARE(b.c().地址栏.text(), BrowserWindow::placeholder());
+        QVERIFY(!b.c().关闭标签.isVisible());
+        // A click clears only the exact placeholder.
+        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
+        QVERIFY(b.c().地址栏.text().isEmpty());
+        b.c().地址栏.setText(QStringLiteral("abc"));
+        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
+        QCOMPARE(b.c().地址栏.text(), QStringLiteral("abc"));
+    }
+
+    void addressOrSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("address") << "127.0.0.1:PORT/dev/" << true;
+        QTest::newRow("no dot") << "pelorix" << false;
+        QTest::newRow("dot first") << ".pelorix" << false;
+        QTest::newRow("dot second") << "1.5" << false;
+    }
+    void addressOrSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, direct);
+        TestShell t;
+        typed.replace(QStringLiteral("PORT"), QString::number(t.sites().port()));
+        Shell &shell = t.build();
+        BrowserWindow &b = shell.browser();
+        b.show();
+        t.advance(17 * kFrame);
+        enter(t, b, typed);
+        host::BrowserView &v = b.currentView();
+        const QString title = direct ? QStringLiteral("Pelorix OS 官网") : typed + QStringLiteral("_百度搜索");
+        QVERIFY2(loaded(v, title), qPrintable(v.view()->title()));
+        QCOMPARE(t.sites().requestCount(direct ? Site::Developer : Site::Search), 1);
+        // After the page has loaded the field shows its name, the tab its title.
+        QCOMPARE(b.c().地址栏.text(), title);
+        QCOMPARE(b.c().SSTab1.caption(0), title);
+    }
+
+    void placeholderIsSearchedFor()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        BrowserWindow &b = shell.browser();
+        b.show();
+        t.advance(17 * kFrame);
+        b.c().地址栏.edit()->setFocus();
+        QTest::keyClick(b.c().地址栏.edit(), Qt::Key_Return);
+        QVERIFY(loaded(b.currentView(), BrowserWindow::placeholder() + QStringLiteral("_百度搜索")));
+    }
+
+    void newWindowsOpenInTheNextTab()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        BrowserWindow &b = shell.browser();
+        b.show();
+        t.advance(17 * kFrame);
+        b.webBrowser(0).navigate(t.sites().url(Site::Developer));
+        QVERIFY(loaded(b.webBrowser(0), QStringLiteral("Pelorix OS 官网")));
+
+        clickAbout(b.webBrowser(0));
+        QVERIFY(waitUntil([&] { return b.tabCount() == 2; }, kLoad));
+        QCOMPARE(b.currentTab(), 1);
+        QVERIFY(loaded(b.webBrowser(1), QStringLiteral("关于 Pelorix OS")));
+        QCOMPARE(b.c().SSTab1.caption(1), QStringLiteral("关于 Pelorix OS"));
+        QVERIFY(b.c().关闭标签.isVisible());
+
+        // From an earlier tab the page loads into the following tab's view.
+        b.c().SSTab1.setCurrentPage(0);
+        QVERIFY(!b.c().关闭标签.isVisible());
+        b.webBrowser(1).navigate(QStringLiteral("about:blank"));
+        QVERIFY(waitUntil([&] { return !b.webBrowser(1).isLoading(); }, kLoad));
+        clickAbout(b.webBrowser(0));
+        QVERIFY(waitUntil([&] { return b.currentTab() == 1; }, kLoad));
+        QCOMPARE(b.tabCount(), 2);
+        QVERIFY(loaded(b.webBrowser(1), QStringLiteral("关于 Pelorix OS")));
+
+        // Only the last tab closes; the one before it is selected.
+        t.click(b.c().关闭标签, Qt::LeftButton, {240, 240});
+        QCOMPARE(b.tabCount(), 1);
+        QCOMPARE(b.currentTab(), 0);
+        QVERIFY(!b.c().关闭标签.isVisible());
+        b.closeTab();
+        QCOMPARE(b.tabCount(), 1);
+    }
+
+    void refreshAndTitleBarDrag()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        shell.desktop().show();
+        BrowserWindow &b = shell.browser();
+        b.show();
+        t.advance(17 * kFrame);
+        b.currentView().navigate(t.sites().url(Site::Developer));
+        QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
+        const int before = t.sites().requestCount(Site::Developer);
+        t.click(b.c().刷新按钮, Qt::LeftButton, {240, 240});
+        QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before; }, kLoad));
+        QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
+        t.click(b.titleBar(), Qt::LeftButton, {5000, 200}); // activates the browser
+        t.key(Qt::Key_F5);
+        QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before + 1; }, kLoad));
+
+        t.press(b.titleBar(), Qt::LeftButton, {5000, 200});
+        QVERIFY(!shell.desktop().isEnabled());
+        t.release(b.titleBar(), Qt::LeftButton, {5000, 200});
+        QVERIFY(shell.desktop().isEnabled());
+    }
+};
+
+PELORIX_TEST_MAIN(TestBrowser)
+#include "tst_browser.moc"
