@@ -18,6 +18,7 @@
 #include "desktop/desktop.h"
 
 #include <QLineEdit>
+#include <QWebEngineView>
 #include <QTest>
 
 #include "host/fonts.h"
@@ -25,6 +26,7 @@
 #include "testshell.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -207,6 +209,11 @@ void chromeWindows()
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())
             t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
+        if (w.window == &shell.browser()) {
+            shell.browser().currentView().navigate(t.sites().url(SampleSites::Site::Developer));
+            waitUntil([&] { return shell.browser().currentView().view()->title() == QStringLiteral("Pelorix OS 官网"); }, 20000);
+            waitUntil([] { return false; }, 500); // let the page paint
+        }
         if (w.window == &shell.videoPlayer())
             waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; },
                       10000);
@@ -221,8 +228,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PELORIX_OFFSCREEN_CONFIG);
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     host::useFontConfig(QStringLiteral(PELORIX_FONTS_DIR));
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     host::installFontSubstitutions();
     QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
