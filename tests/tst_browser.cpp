@@ -32,7 +32,8 @@ class TestBrowser final : public QObject
     }
     static void clickAbout(host::BrowserView &v)
     {
-        v.view()->page()->runJavaScript(QStringLiteral("document.getElementById('about').click();"));
+        v.view()->page()->runJavaScript(
+                QStringLiteral("document.getElementById('about').click();"));
     }
 
 private Q_SLOTS:
@@ -78,7 +79,8 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         enter(t, b, typed);
         host::BrowserView &v = b.currentView();
-        const QString title = direct ? QStringLiteral("Pelorix OS 官网") : typed + QStringLiteral("_百度搜索");
+        const QString title
+                = direct ? QStringLiteral("Pelorix OS 官网") : typed + QStringLiteral("_百度搜索");
         QVERIFY2(loaded(v, title), qPrintable(v.view()->title()));
         QCOMPARE(t.sites().requestCount(direct ? Site::Developer : Site::Search), 1);
         // After the page has loaded the field shows its name, the tab its title.
@@ -95,7 +97,8 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         b.c().地址栏.edit()->setFocus();
         QTest::keyClick(b.c().地址栏.edit(), Qt::Key_Return);
-        QVERIFY(loaded(b.currentView(), BrowserWindow::placeholder() + QStringLiteral("_百度搜索")));
+        QVERIFY(loaded(b.currentView(),
+                       BrowserWindow::placeholder() + QStringLiteral("_百度搜索")));
     }
 
     void newWindowsOpenInTheNextTab()
@@ -150,7 +153,8 @@ private Q_SLOTS:
         QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
         t.click(b.titleBar(), Qt::LeftButton, {5000, 200}); // activates the browser
         t.key(Qt::Key_F5);
-        QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before + 1; }, kLoad));
+        QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before + 1; },
+                          kLoad));
 
         t.press(b.titleBar(), Qt::LeftButton, {5000, 200});
         QVERIFY(!shell.desktop().isEnabled());

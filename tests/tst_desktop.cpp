@@ -20,6 +20,7 @@
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 
+#include "apps/anime/animeassistant.h"
 #include "testmain.h"
 #include "testshell.h"
 

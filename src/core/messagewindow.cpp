@@ -1,5 +1,6 @@
 #include "messagewindow.h"
 
+#include "apps/anime/animeassistant.h"
 #include "apps/browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "assets.h"
@@ -7,6 +8,7 @@
 #include "imagestore.h"
 #include "passwordmodule.h"
 #include "shell.h"
+#include "systemcommands.h"
 
 #include "host/screen.h"
 #include "host/units.h"
@@ -96,6 +98,10 @@ void MessageWindow::createElements(QWidget *surface)
         m_shell.browser().show();
         m_shell.animeAssistant().hide();
         unload();
+        const QStringList &links = m_shell.commands().anime.AnimeLink;
+        const int mark = m_shell.animeAssistant().IndexMark;
+        if (mark >= 0 && mark < links.size())
+            m_shell.browser().webBrowser(0).navigate(links.at(mark));
     };
 }
 

@@ -9,6 +9,7 @@
 #include "systemwindow.h"
 
 #include "apps/settings/settingswindow.h"
+#include "apps/anime/animeassistant.h"
 #include "apps/browser/browserwindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/store/appstorewindow.h"
@@ -17,31 +18,10 @@
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
+#include "bars/sidebar.h"
 #include "bars/statusbar.h"
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
-
-namespace {
-
-ChromeSpec spec(const char *name, double width, double height, double barWidth, double barHeight,
-                double closeLeft, double minimizeLeft, const char *title)
-{
-    ChromeSpec s;
-    s.design = {QString::fromUtf8(name),
-                width,
-                height,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(barWidth, barHeight);
-    s.closeLeft = closeLeft;
-    s.minimizeLeft = minimizeLeft;
-    s.title = QString::fromUtf8(title);
-    return s;
-}
-
-} // namespace
 
 Shell::Shell(HostConfig config)
     : m_config(std::move(config))
@@ -65,10 +45,8 @@ Shell::Shell(HostConfig config)
 
     m_videoPlayer = std::make_unique<VideoPlayer>(*this);
 
-    ChromeSpec anime = spec("B站助手", 11700, 8850, 12015, 855, 240, 720, "B站助手");
-    anime.drag = DragKind::PerWindow;
-    anime.backgroundPicture = QStringLiteral("anime-background.jpg");
-    m_animeAssistant = std::make_unique<ChromeWindow>(*this, anime);
+    m_animeAssistant = std::make_unique<AnimeAssistant>(*this);
+    m_sidebar = std::make_unique<Sidebar>(*this);
 
     m_appStore = std::make_unique<AppStoreWindow>(*this);
 
@@ -87,6 +65,7 @@ Shell::~Shell()
     m_imageViewer.reset();
     m_weather.reset();
     m_appStore.reset();
+    m_sidebar.reset();
     m_animeAssistant.reset();
     m_videoPlayer.reset();
     m_browser.reset();

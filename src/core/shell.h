@@ -30,6 +30,8 @@ class ImageViewer;
 class AppStoreWindow;
 class VideoPlayer;
 class BrowserWindow;
+class AnimeAssistant;
+class Sidebar;
 class Imagestore;
 class PasswordModule;
 class SystemCommands;
@@ -78,7 +80,8 @@ public:
     MyFilesWindow &myFiles() { return *m_myFiles; }
     BrowserWindow &browser() { return *m_browser; }
     VideoPlayer &videoPlayer() { return *m_videoPlayer; }
-    ChromeWindow &animeAssistant() { return *m_animeAssistant; }
+    AnimeAssistant &animeAssistant() { return *m_animeAssistant; }
+    Sidebar &sidebar() { return *m_sidebar; }
     AppStoreWindow &appStore() { return *m_appStore; }
     WeatherWindow &weather() { return *m_weather; }
     ImageViewer &imageViewer() { return *m_imageViewer; }
@@ -110,7 +113,8 @@ private:
     std::unique_ptr<MyFilesWindow> m_myFiles;
     std::unique_ptr<BrowserWindow> m_browser;
     std::unique_ptr<VideoPlayer> m_videoPlayer;
-    std::unique_ptr<ChromeWindow> m_animeAssistant;
+    std::unique_ptr<AnimeAssistant> m_animeAssistant;
+    std::unique_ptr<Sidebar> m_sidebar;
     std::unique_ptr<AppStoreWindow> m_appStore;
     std::unique_ptr<WeatherWindow> m_weather;
     std::unique_ptr<ImageViewer> m_imageViewer;

@@ -8,7 +8,8 @@ SiteAddresses SiteAddresses::publicSites()
     s.daily = QStringLiteral("https://bing.ioliu.cn/");
     s.dailyBase = QStringLiteral("http://cn.bing.com/");
     s.developer = QStringLiteral("https://pelorix.github.io/");
-    s.anime = QStringLiteral("https://bangumi.bilibili.com");
+    s.anime = QStringLiteral("http://bangumi.bilibili.com");
+    s.animeWeb = QStringLiteral("https://www.bilibili.com");
     s.weather = QStringLiteral("https://www.tianqi.com/guangzhou/");
     s.search = QStringLiteral("https://www.baidu.com/baidu?tn=monline_3_dg&ie=utf-8&wd=");
     return s;
@@ -37,6 +38,8 @@ SiteAddresses SiteAddresses::fromFile(const QString &sitesIni)
             s.developer = value;
         else if (key == QLatin1String("anime"))
             s.anime = value;
+        else if (key == QLatin1String("animeweb"))
+            s.animeWeb = value;
         else if (key == QLatin1String("weather"))
             s.weather = value;
         else if (key == QLatin1String("search"))

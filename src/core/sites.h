@@ -11,6 +11,7 @@ struct SiteAddresses
     QString dailyBase; // picture source named in the wallpaper information
     QString developer; // developer front page: "|" then the newest version
     QString anime; // anime timeline service, without the path
+    QString animeWeb; // where the series pages live ("/anime/" and the id follow)
     QString weather; // weather page for Guangzhou
     QString search; // search engine query prefix
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "web/timeline.h"
+
 class Shell;
 
 // The web-content module (系统指令集): the routines that read the web pages
@@ -17,10 +19,9 @@ public:
     QString DailyPictureInfo;
     QString DailyPictureDate;
 
-    QStringList AnimeTitle;
-    QStringList AnimeTime;
-    QStringList AnimeIndex;
-    QStringList AnimeLink;
+    // The chosen day's anime entries: AnimeTitle, AnimeTime, AnimeIndex,
+    // AnimeLink.
+    web::TimelineLists anime;
 
     QString dailyPictureFile() const;
 

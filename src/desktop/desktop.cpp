@@ -1,5 +1,6 @@
 #include "desktop.h"
 
+#include "apps/anime/animeassistant.h"
 #include "apps/store/appstorewindow.h"
 #include "core/assets.h"
 #include "core/chrome.h"

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QPainter>
+#include <QPushButton>
 
 namespace host {
 
@@ -171,6 +172,15 @@ void Label::fit()
     }
     m_fitting = false;
 }
+
+CommandButton::CommandButton(QWidget *parent, const QString &caption)
+    : Element(new QPushButton(caption, parent))
+{
+    // The button keeps its own pressed look; the handlers still hear it.
+    setConsumesMouse(false);
+}
+
+void CommandButton::setFont(const QFont &font) { widget()->setFont(font); }
 
 Shape::Shape(QWidget *parent, const QColor &border, const QColor &fill)
     : Element(new PictureSurface(parent))

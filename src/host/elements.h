@@ -87,6 +87,14 @@ private:
     bool m_fitting = false;
 };
 
+// A push button; its click arrives through onClick.
+class CommandButton final : public Element
+{
+public:
+    CommandButton(QWidget *parent, const QString &caption);
+    void setFont(const QFont &font);
+};
+
 // Rectangle outline with an optional fill.
 class Shape final : public Element
 {

@@ -88,6 +88,7 @@ public:
         return false;
     }
     virtual void deactivated() { }
+    virtual void activated() { }
 
 protected:
     // Builds the elements in their design state on the given surface.

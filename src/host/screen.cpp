@@ -92,6 +92,8 @@ void Screen::activate(Form *form)
     m_active = form;
     if (old)
         old->deactivated();
+    if (form && m_active == form)
+        form->activated();
 }
 
 void Screen::end(int exitCode)

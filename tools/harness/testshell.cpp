@@ -73,8 +73,13 @@ Shell &TestShell::build()
         writeFile(QStringLiteral("配置文件/Sites.ini"), m_sites->sitesIni().toUtf8());
         config.sites = SiteAddresses::fromFile(path(QStringLiteral("配置文件/Sites.ini")));
     } else {
+        // Nothing listens on the discard port: every site is unreachable.
         config.sites.daily = QStringLiteral("http://127.0.0.1:9/daily/");
         config.sites.developer = QStringLiteral("http://127.0.0.1:9/dev/");
+        config.sites.anime = QStringLiteral("http://127.0.0.1:9/anime");
+        config.sites.animeWeb = QStringLiteral("http://127.0.0.1:9/anime");
+        config.sites.weather = QStringLiteral("http://127.0.0.1:9/weather/guangzhou/");
+        config.sites.search = QStringLiteral("http://127.0.0.1:9/search/baidu?wd=");
     }
     m_shell = std::make_unique<Shell>(config);
     return *m_shell;

@@ -126,7 +126,7 @@ QString SampleSites::url(Site site) const
 QString SampleSites::sitesIni() const
 {
     return QStringLiteral("daily=%1\ndailybase=http://cn.bing.com/\ndeveloper=%2\nanime=%3\n"
-                          "weather=%4\nsearch=%5baidu?tn=monline_3_dg&ie=utf-8&wd=\n")
+                          "weather=%4\nsearch=%5baidu?tn=monline_3_dg&ie=utf-8&wd=\nanimeweb=%3\n")
             .arg(url(Site::Daily), url(Site::Developer), url(Site::Anime), url(Site::Weather),
                  url(Site::Search));
 }
@@ -177,7 +177,8 @@ int SampleSites::requestCount(Site site) const
 SampleSites::Site SampleSites::siteOf(const QByteArray &path) const
 {
     // Longest prefix first: the picture lives under the daily site.
-    for (Site s : {Site::Picture, Site::Daily, Site::Developer, Site::Weather, Site::Anime, Site::Search}) {
+    for (Site s :
+         {Site::Picture, Site::Daily, Site::Developer, Site::Weather, Site::Anime, Site::Search}) {
         if (path.startsWith(prefixOf(s)))
             return s;
     }
@@ -241,7 +242,8 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     }
     case Site::Developer:
         if (path.startsWith("/dev/about"))
-            r.body = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>关于 Pelorix OS</title>"
+            r.body = QStringLiteral("<!DOCTYPE html><html><head><meta "
+                                    "charset=\"utf-8\"><title>关于 Pelorix OS</title>"
                                     "</head><body><h1>关于 Pelorix OS</h1></body></html>")
                              .toUtf8();
         else
@@ -300,18 +302,20 @@ QString SampleSites::dailyPage(const QString &pictureUrl, const QDate &date)
 
 QString SampleSites::developerPage(const QString &version)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                          "<title>Pelorix OS 官网</title></head>"
-                          "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p>"
-                          "<p><a id=\"about\" href=\"/dev/about\" target=\"_blank\">关于我们</a></p>"
-                          "</body></html>")
+    return QStringLiteral(
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                   "<title>Pelorix OS 官网</title></head>"
+                   "<body><p>Pelorix OS|最新版%1</p><p>欢迎下载 Pelorix OS。</p>"
+                   "<p><a id=\"about\" href=\"/dev/about\" target=\"_blank\">关于我们</a></p>"
+                   "</body></html>")
             .arg(version);
 }
 
 QString SampleSites::searchPage(const QString &words)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1_百度搜索</title>"
-                          "</head><body><p>搜索：%1</p></body></html>")
+    return QStringLiteral(
+                   "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1_百度搜索</title>"
+                   "</head><body><p>搜索：%1</p></body></html>")
             .arg(words.toHtmlEscaped());
 }
 

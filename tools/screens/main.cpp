@@ -17,6 +17,7 @@
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 
+#include "apps/anime/animeassistant.h"
 #include <QLineEdit>
 #include <QWebEngineView>
 #include <QTest>
@@ -211,7 +212,12 @@ void chromeWindows()
             t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
         if (w.window == &shell.browser()) {
             shell.browser().currentView().navigate(t.sites().url(SampleSites::Site::Developer));
-            waitUntil([&] { return shell.browser().currentView().view()->title() == QStringLiteral("Pelorix OS 官网"); }, 20000);
+            waitUntil(
+                    [&] {
+                        return shell.browser().currentView().view()->title()
+                                == QStringLiteral("Pelorix OS 官网");
+                    },
+                    20000);
             waitUntil([] { return false; }, 500); // let the page paint
         }
         if (w.window == &shell.videoPlayer())

@@ -1,0 +1,147 @@
+#include "animeassistant.h"
+
+#include "bars/sidebar.h"
+#include "core/messagewindow.h"
+#include "core/shell.h"
+#include "core/systemcommands.h"
+
+#include "host/http.h"
+
+namespace {
+
+void styleEntry(host::Label &entry)
+{
+    entry.setFont(host::designFont(QStringLiteral("微软雅黑"), 12));
+    entry.setBackColor(QColor(255, 192, 192));
+    entry.setAutoSize(true);
+    entry.widget()->setCursor(Qt::PointingHandCursor);
+}
+
+} // namespace
+
+AnimeElements::AnimeElements(QWidget *surface)
+    : Command2(surface, QStringLiteral("选择日期"))
+    , 日期(surface)
+{
+    Command2.setGeometry(120, 1080, 855, 855);
+    Command2.setFont(host::designFont(QStringLiteral("微软雅黑"), 9, true));
+    日期.setGeometry(1440, 1200, 4050, 420);
+    日期.setFont(host::designFont(QStringLiteral("微软雅黑"), 15.75, true));
+    日期.setAutoSize(true);
+    auto first = std::make_unique<host::Label>(surface, AnimeAssistant::hint());
+    first->setGeometry(1560, 1920, 3360, 315);
+    styleEntry(*first);
+    first->adjustSize();
+    内容.push_back(std::move(first));
+}
+
+ChromeSpec AnimeAssistant::design()
+{
+    ChromeSpec s;
+    s.design = {QStringLiteral("B站助手"),
+                11700,
+                8850,
+                host::StartPosition::CenterOwner,
+                0,
+                0,
+                Qt::white};
+    s.titleBar = QSizeF(12015, 855);
+    s.closeLeft = 240;
+    s.minimizeLeft = 720;
+    s.drag = DragKind::PerWindow;
+    s.title = QStringLiteral("B站助手");
+    s.titleColor = QColor(255, 255, 255, 0);
+    s.backgroundPicture = QStringLiteral("anime-background.jpg");
+    return s;
+}
+
+AnimeAssistant::AnimeAssistant(Shell &shell)
+    : ChromeWindow(shell, design())
+{
+}
+
+AnimeAssistant::~AnimeAssistant() = default;
+
+AnimeElements &AnimeAssistant::c()
+{
+    load();
+    return *m_c;
+}
+
+void AnimeAssistant::createContent(QWidget *surface)
+{
+    m_c = std::make_unique<AnimeElements>(surface);
+    m_c->Command2.onClick = [this] { shell().sidebar().show(); };
+    wireEntry(*m_c->内容.front(), 0);
+    // The window body drags like the title bar, and closes the sidebar.
+    chrome::wireWindowDrag(self(), *this, windowDrag(), [this] { shell().sidebar().unload(); });
+}
+
+void AnimeAssistant::destroyContent() { m_c.reset(); }
+
+void AnimeAssistant::contentLoaded()
+{
+    setTopmost(true);
+    // The whole timeline, once per opening; the call blocks until it is
+    // here. A failed fetch leaves an empty text and says so.
+    const QString address = shell().sites().anime + QStringLiteral("/web_api/timeline_global");
+    const host::Http::Result r = host::Http::fetch(QUrl(address));
+    strHtml = r.ok ? web::Utf8ToText(r.body) : QString();
+    if (strHtml.isEmpty())
+        m_c->内容.front()->setCaption(
+                QStringLiteral("暂时无法获取番剧时间表，请检查网络后重新打开。"));
+}
+
+void AnimeAssistant::fadeOutEnded() { shell().sidebar().unload(); }
+
+host::Label &AnimeAssistant::addEntry()
+{
+    AnimeElements &c = this->c();
+    const host::Label &last = *c.内容.back();
+    auto entry = std::make_unique<host::Label>(surface());
+    entry->setGeometry(last.left(), last.top() + kEntryPitch, last.width(), last.height());
+    styleEntry(*entry);
+    entry->setVisible(true);
+    wireEntry(*entry, int(c.内容.size()));
+    c.内容.push_back(std::move(entry));
+    return *c.内容.back();
+}
+
+void AnimeAssistant::removeEntriesAfterFirst()
+{
+    AnimeElements &c = this->c();
+    while (c.内容.size() > 1) {
+        QWidget *w = c.内容.back()->widget();
+        c.内容.pop_back();
+        w->hide();
+        w->deleteLater();
+    }
+}
+
+int AnimeAssistant::entryCount() { return int(c().内容.size()); }
+
+void AnimeAssistant::wireEntry(host::Label &entry, int index)
+{
+    entry.onMouseDown = [this, index](int button, int, double, double) {
+        if (button == host::LeftButton)
+            entryPressed(index);
+    };
+}
+
+void AnimeAssistant::entryPressed(int index)
+{
+    if (m_c->日期.caption().isEmpty())
+        return;
+    const web::TimelineLists &lists = shell().commands().anime;
+    if (index >= lists.AnimeTitle.size())
+        return;
+    MessageWindow &msg = shell().message();
+    MessageElements &e = msg.e();
+    e.确认按钮.setVisible(false);
+    e.取消按钮.setVisible(false);
+    e.Image2.setVisible(true);
+    e.Label3.setCaption(lists.AnimeTitle.at(index) + QStringLiteral("\r\n")
+                        + lists.AnimeIndex.value(index));
+    msg.show();
+    IndexMark = qint16(index);
+}

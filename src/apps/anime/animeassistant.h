@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/chrome.h"
+
+#include <memory>
+#include <vector>
+
+struct AnimeElements;
+
+// The daily anime list: fetches the whole timeline when it opens; the
+// sidebar's day tabs fill its date line and entries; an entry shows its
+// details in the message window, from where its page opens in the browser.
+class AnimeAssistant final : public ChromeWindow
+{
+public:
+    explicit AnimeAssistant(Shell &shell);
+    ~AnimeAssistant() override;
+
+    static ChromeSpec design();
+    static QString hint() { return QStringLiteral("请选择日期来查看每日番剧更新"); }
+    static constexpr double kEntryPitch = 500;
+    AnimeElements &c();
+
+    QString strHtml;
+    qint16 IndexMark = 0;
+
+    // The entry lines 内容(0), 内容(1), …: one more below the last, or all
+    // but the first removed.
+    host::Label &addEntry();
+    void removeEntriesAfterFirst();
+    int entryCount();
+
+protected:
+    void createContent(QWidget *surface) override;
+    void destroyContent() override;
+    void contentLoaded() override;
+    void fadeOutEnded() override;
+
+private:
+    void wireEntry(host::Label &entry, int index);
+    void entryPressed(int index);
+    std::unique_ptr<AnimeElements> m_c;
+};
+
+struct AnimeElements
+{
+    explicit AnimeElements(QWidget *surface);
+    host::CommandButton Command2;
+    host::Label 日期;
+    std::vector<std::unique_ptr<host::Label>> 内容;
+};

@@ -1,0 +1,179 @@
+#include "sidebar.h"
+
+#include "apps/anime/animeassistant.h"
+#include "core/assets.h"
+#include "core/shell.h"
+#include "core/systemcommands.h"
+#include "web/timeline.h"
+
+#include "host/units.h"
+
+#include <QLocale>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto kSlideInterval = 50ms;
+constexpr auto kEntryInterval = 100ms;
+constexpr double kTabPitch = 600;
+} // namespace
+
+SidebarElements::SidebarElements(QWidget *surface, Shell &shell)
+    : Timer1(shell.clock(), kSlideInterval, true)
+    , Timer2(shell.clock(), kSlideInterval, false)
+    , Timer3(shell.clock(), kEntryInterval, false)
+    , Shape1(surface, QColor(240, 92, 150), QColor(255, 255, 255, 60))
+    , Image1(surface)
+{
+    Shape1.setGeometry(1800, 840, 1335, 735);
+    Image1.setGeometry(360, 360, 960, 960);
+    Image1.setPicture(assets::picture(QStringLiteral("sidebar-icon.png")));
+    Image1.widget()->setCursor(Qt::PointingHandCursor);
+    auto first = std::make_unique<host::Label>(surface, QStringLiteral("开始"));
+    first->setGeometry(2145, 1005, 690, 315);
+    first->setFont(host::designFont(QStringLiteral("宋体"), 15.75, true));
+    first->setAutoSize(true);
+    first->adjustSize();
+    选项卡.push_back(std::move(first));
+}
+
+Sidebar::Sidebar(Shell &shell)
+    : FormOf(shell.screen(),
+             {QStringLiteral("侧边栏"), 4995, 10005, host::StartPosition::Manual, 0, 0,
+              QColor(250, 246, 250)},
+             shell)
+{
+}
+
+void Sidebar::wire(SidebarElements &e)
+{
+    e.Timer1.setHandler([this] { slideOutTick(); });
+    e.Timer2.setHandler([this] { slideBackTick(); });
+    e.Timer3.setHandler([this] { entryTick(); });
+    e.Image1.onClick = [this] { this->e().Timer2.setEnabled(true); };
+}
+
+void Sidebar::loaded()
+{
+    Shell &shell = context();
+    SidebarElements &e = this->e();
+    setTopmost(true);
+    makeLayered();
+    setOpacity(kOpacity);
+    AnimeAssistant &anime = shell.animeAssistant();
+    setHeight(anime.height());
+    setTop(anime.top());
+    setLeft(anime.left());
+    const QDate today = shell.now().date();
+    e.选项卡[0]->setCaption(web::tabDateText(today, 0));
+    for (int i = 1; i < kTabs; ++i) {
+        const host::Label &above = *e.选项卡.back();
+        auto tab = std::make_unique<host::Label>(surface());
+        tab->setGeometry(above.left(), above.top() + kTabPitch, above.width(), above.height());
+        tab->setFont(above.font());
+        tab->setAutoSize(true);
+        tab->setCaption(web::tabDateText(today, i));
+        tab->setVisible(true);
+        e.选项卡.push_back(std::move(tab));
+    }
+    for (int k = 0; k < kTabs; ++k) {
+        host::Label &tab = *e.选项卡[size_t(k)];
+        tab.widget()->setCursor(Qt::PointingHandCursor);
+        tab.onClick = [this, k] { chooseTab(k); };
+    }
+    host::Label &today6 = *e.选项卡[6];
+    today6.setBackColor(Qt::black);
+    today6.setForeColor(Qt::white);
+    e.Shape1.widget()->lower();
+}
+
+void Sidebar::activated()
+{
+    if (!isLoaded())
+        return;
+    StepCounter = 1;
+    e().Timer1.setEnabled(true);
+    if (MarkerPosition != 0)
+        e().Shape1.setTop(MarkerPosition);
+}
+
+void Sidebar::deactivated()
+{
+    if (isLoaded())
+        e().Timer2.setEnabled(true);
+}
+
+void Sidebar::slide(double step)
+{
+    AnimeAssistant &anime = context().animeAssistant();
+    anime.setLeft(anime.left() + step);
+    setLeft(left() - step);
+}
+
+void Sidebar::slideOutTick()
+{
+    ++StepCounter;
+    slide(width() / 10);
+    makeLayered();
+    setOpacity(255 - 15 * StepCounter);
+    if (StepCounter >= 6)
+        e().Timer1.setEnabled(false);
+}
+
+void Sidebar::slideBackTick()
+{
+    --StepCounter;
+    slide(-width() / 10);
+    makeLayered();
+    setOpacity(20 * StepCounter);
+    if (StepCounter <= 0) {
+        StepCounter = 0;
+        unload();
+    }
+}
+
+void Sidebar::chooseTab(int k)
+{
+    Shell &shell = context();
+    SidebarElements &e = this->e();
+    const host::Label &tab = *e.选项卡[size_t(k)];
+    EntryCounter = 0;
+    const double shapeTop
+            = tab.top() + tab.height() / 2 - double(host::toInt32(e.Shape1.height()) / 2);
+    e.Shape1.setTop(shapeTop);
+    MarkerPosition = host::toInt16(shapeTop);
+    AnimeAssistant &anime = shell.animeAssistant();
+    const QDate day = shell.now().date().addDays(-6 + k);
+    anime.c().日期.setCaption(tab.caption() + QStringLiteral("      ")
+                              + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek()));
+    const web::DayRange range = web::dayRange(anime.strHtml, shell.now().date(), k);
+    web::TimelineLists &lists = shell.commands().anime;
+    web::ParseTimeline(anime.strHtml, QStringLiteral("{.*?}"), range.lo, range.hi,
+                       shell.sites().animeWeb, lists);
+    host::Label &first = *anime.c().内容.front();
+    first.setVisible(true);
+    // A day that never found an entry says so instead of an empty line.
+    first.setCaption(lists.AnimeTitle.isEmpty() ? QStringLiteral("这一天没有番剧更新")
+                                                : lists.AnimeTime.value(0)
+                                     + QStringLiteral("        ") + lists.AnimeTitle.value(0));
+    anime.removeEntriesAfterFirst();
+    e.Timer3.setEnabled(true);
+}
+
+void Sidebar::entryTick()
+{
+    Shell &shell = context();
+    const web::TimelineLists &lists = shell.commands().anime;
+    const int highest = int(lists.AnimeTitle.size()) - 1;
+    if (highest < 1) {
+        e().Timer3.setEnabled(false);
+        return;
+    }
+    const int j = ++EntryCounter;
+    AnimeAssistant &anime = shell.animeAssistant();
+    host::Label &entry = anime.addEntry();
+    entry.setCaption(lists.AnimeTime.value(j) + QStringLiteral("        ")
+                     + lists.AnimeTitle.value(j));
+    if (j >= highest)
+        e().Timer3.setEnabled(false);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "host/clock.h"
+#include "host/elements.h"
+#include "host/form.h"
+
+#include <memory>
+#include <vector>
+
+class Shell;
+
+struct SidebarElements
+{
+    SidebarElements(QWidget *surface, Shell &shell);
+    host::Timer Timer1;
+    host::Timer Timer2;
+    host::Timer Timer3;
+    host::Shape Shape1;
+    host::Image Image1;
+    std::vector<std::unique_ptr<host::Label>> 选项卡;
+};
+
+// The anime assistant's day chooser: thirteen date tabs around today. It
+// slides out beside the assistant when it gets the focus and back when it
+// loses it; a tab fills the assistant's list entry by entry.
+class Sidebar final : public host::FormOf<SidebarElements, Shell>
+{
+public:
+    explicit Sidebar(Shell &shell);
+
+    static constexpr int kTabs = 13;
+    static constexpr int kOpacity = 220;
+
+    // Kept while the sidebar is closed.
+    qint16 StepCounter = 0;
+    qint16 MarkerPosition = 0;
+    qint16 EntryCounter = 0;
+
+    void chooseTab(int k);
+
+protected:
+    void activated() override;
+    void deactivated() override;
+
+private:
+    void wire(SidebarElements &e) override;
+    void loaded() override;
+    void slideOutTick();
+    void slideBackTick();
+    void entryTick();
+    void slide(double step);
+};

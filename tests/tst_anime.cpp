@@ -1,0 +1,215 @@
+// The anime timeline: its parse, the assistant window and the day sidebar on
+// the manual clock with the sample timeline.
+#include "apps/anime/animeassistant.h"
+#include "apps/browser/browserwindow.h"
+#include "bars/sidebar.h"
+#include "core/messagewindow.h"
+#include "core/systemcommands.h"
+#include "desktop/desktop.h"
+#include "host/units.h"
+#include "web/timeline.h"
+
+#include "testmain.h"
+#include "testshell.h"
+
+#include <QLocale>
+#include <QTest>
+#include <QWebEngineView>
+
+using Site = SampleSites::Site;
+using Mode = SampleSites::Mode;
+
+namespace {
+
+const char kTimeline[]
+        = R"({"result":[{"date":"2-4","episodes":[{"delay":0,"delay_reason":"","pub_index":"第1话","pub_time":"10:00","season_id":11,"title":"甲"}]},)"
+          R"({"date":"2-5","episodes":[{"delay":0,"delay_reason":"","pub_index":"第2话","pub_time":"18:00","season_id":21,"title":"乙"},)"
+          R"({"delay":1,"delay_reason":"本周停更","pub_index":"第3话","pub_time":"19:30","season_id":22,"title":"丙"}]},)"
+          R"({"date":"2-6","episodes":[]}]})";
+
+} // namespace
+
+class TestAnime final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+private Q_SLOTS:
+    void tabDates_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("5 February, tab 0") << QDate(2026, 2, 5) << 0 << "1-30";
+        QTest::newRow("5 February, tab 2") << QDate(2026, 2, 5) << 2 << "2-1";
+        QTest::newRow("5 February, today") << QDate(2026, 2, 5) << 6 << "2-5";
+        QTest::newRow("5 February, last") << QDate(2026, 2, 5) << 12 << "2-11";
+        QTest::newRow("11 February, tab 0 has two day digits") << QDate(2026, 2, 11) << 0 << "2-05";
+    }
+    void tabDates()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, tab);
+        QFETCH(QString, text);
+        QCOMPARE(web::tabDateText(today, tab), text);
+    }
+
+    void parse()
+    {
+        const QString text = QString::fromUtf8(kTimeline);
+        const QDate today(2026, 2, 5);
+        web::TimelineLists lists;
+        // Tab 6 is 2-5: its first piece runs from the day's brace to the end
+        // of its first episode.
+        web::DayRange r = web::dayRange(text, today, 6);
+        web::ParseTimeline(text, QStringLiteral("{.*?}"), r.lo, r.hi, QStringLiteral("https://s"),
+                           lists);
+        QCOMPARE(lists.AnimeTitle, QStringList({"乙", "丙"}));
+        QCOMPARE(lists.AnimeTime, QStringList({"18:00", "19:30"}));
+        QCOMPARE(lists.AnimeIndex, QStringList({"第2话", "本周停更"}));
+        QCOMPARE(lists.AnimeLink, QStringList({"https://s/anime/21", "https://s/anime/22"}));
+        // A day without entries keeps the previous lists.
+        r = web::dayRange(text, today, 7);
+        web::ParseTimeline(text, QStringLiteral("{.*?}"), r.lo, r.hi, QStringLiteral("https://s"),
+                           lists);
+        QCOMPARE(lists.AnimeTitle.size(), 2);
+        // A date that is not there starts at −50; an absent next date ends
+        // at −10, so nothing is taken.
+        r = web::dayRange(text, today, 0);
+        QCOMPARE(r.lo, -50);
+        QCOMPARE(r.hi, -10);
+        // Junk never stops the parse.
+        web::ParseTimeline(QStringLiteral("{no quotes here} {title\"}"), QStringLiteral("{.*?}"),
+                           -50, 100, QStringLiteral("x"), lists);
+        QCOMPARE(lists.AnimeTitle.size(), 2);
+        QCOMPARE(web::Utf8ToText(QByteArray("\xe4\xb9\x99")), QStringLiteral("乙"));
+    }
+
+    void chooseADayAndOpenAnEntry()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        shell.desktop().show();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        QVERIFY(a.strHtml.startsWith(QStringLiteral("{\"code\":0")));
+        QVERIFY(a.isTopmost());
+        t.advance(17 * kFrame);
+        AnimeElements &c = a.c();
+        QCOMPARE(c.内容.front()->caption(), AnimeAssistant::hint());
+        t.click(*c.内容.front());
+        QVERIFY(!shell.message().isLoaded()); // no day chosen yet
+
+        const double start = a.left();
+        t.click(c.Command2, Qt::LeftButton, {400, 400});
+        Sidebar &side = shell.sidebar();
+        QVERIFY(side.isVisible());
+        QCOMPARE(side.opacity(), 220);
+        QCOMPARE(side.geometry().topLeft(), QPointF(start, a.top()));
+        QCOMPARE(side.height(), a.height());
+        QCOMPARE(side.StepCounter, 1);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(side.e().选项卡[0]->caption(), web::tabDateText(today, 0));
+        QCOMPARE(side.e().选项卡[12]->caption(), web::tabDateText(today, 12));
+        QCOMPARE(side.e().选项卡[12]->top(), 1005 + 12 * 600.0);
+        QList<int> opacities;
+        for (int i = 0; i < 5; ++i) {
+            t.advance(50);
+            opacities << side.opacity();
+        }
+        QCOMPARE(opacities, QList<int>({225, 210, 195, 180, 165}));
+        QVERIFY(!side.e().Timer1.enabled());
+        QCOMPARE(a.left(), start + 5 * 4995 / 10.0);
+
+        host::Label &todayTab = *side.e().选项卡[6];
+        t.click(todayTab, Qt::LeftButton, {150, 150});
+        const QString weekday
+                = QLocale(QLocale::Chinese, QLocale::China).dayName(today.dayOfWeek());
+        QCOMPARE(c.日期.caption(), todayTab.caption() + QStringLiteral("      ") + weekday);
+        const web::TimelineLists &lists = shell.commands().anime;
+        QVERIFY(lists.AnimeTitle.size() >= 2);
+        QCOMPARE(c.内容.front()->caption(),
+                 lists.AnimeTime[0] + QStringLiteral("        ") + lists.AnimeTitle[0]);
+        t.advance(100 * (lists.AnimeTitle.size() - 1));
+        QCOMPARE(a.entryCount(), lists.AnimeTitle.size());
+        QCOMPARE(c.内容.back()->top(), 1920 + 500.0 * (lists.AnimeTitle.size() - 1));
+        QVERIFY(!side.e().Timer3.enabled());
+        QCOMPARE(side.MarkerPosition, host::toInt16(side.e().Shape1.top()));
+
+        // Clicking an entry: details in the message window, its link there.
+        t.click(*c.内容[1], Qt::LeftButton, {150, 100});
+        QCOMPARE(shell.message().e().Label3.caption(),
+                 lists.AnimeTitle[1] + QStringLiteral("\r\n") + lists.AnimeIndex[1]);
+        QVERIFY(shell.message().e().Image2.isVisible());
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QCOMPARE(a.IndexMark, qint16(1));
+        // The sidebar lost the focus: it slides back in six steps.
+        QVERIFY(side.e().Timer2.enabled());
+        t.advance(6 * 50);
+        QVERIFY(!side.isLoaded());
+        QCOMPARE(a.left(), start - 4995 / 10.0);
+
+        for (int i = 0; i < 40; ++i)
+            t.advance(kFrame);
+        t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
+        QVERIFY(shell.browser().isVisible());
+        QVERIFY(!a.isVisible());
+        QVERIFY(!shell.message().isLoaded());
+        QVERIFY(waitUntil(
+                [&] {
+                    return shell.browser().webBrowser(0).view()->url().toString()
+                            == lists.AnimeLink[1];
+                },
+                20000));
+    }
+
+    void dragsAndClosing()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        t.advance(17 * kFrame);
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(5 * 50);
+        // The title bar drag keeps the sidebar; the body drag closes it.
+        t.press(a.titleBar(), Qt::LeftButton, {6000, 300});
+        t.moveTo(a.titleBar(), {6300, 300});
+        t.release(a.titleBar(), Qt::LeftButton, {6000, 300});
+        QVERIFY(shell.sidebar().isLoaded());
+        t.press(a.self(), Qt::LeftButton, {8000, 6000});
+        t.moveTo(a.self(), {8300, 6000});
+        QVERIFY(!shell.sidebar().isLoaded());
+        t.release(a.self(), Qt::LeftButton, {8000, 6000});
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        QVERIFY(shell.sidebar().isLoaded());
+        t.advance(5 * 50); // slid out: the close button is uncovered
+        t.click(a.closeButton());
+        t.advance(17 * kFrame);
+        QVERIFY(!a.isLoaded());
+        QVERIFY(!shell.sidebar().isLoaded());
+    }
+
+    void failedFetchStaysUsable()
+    {
+        TestShell t;
+        t.sites().setMode(Site::Anime, Mode::Unreachable);
+        Shell &shell = t.build();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        t.advance(17 * kFrame);
+        QVERIFY(a.strHtml.isEmpty());
+        QVERIFY(a.c().内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(5 * 50);
+        t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+        t.advance(500);
+        QCOMPARE(a.c().内容.front()->caption(), QStringLiteral("这一天没有番剧更新"));
+        QCOMPARE(a.entryCount(), 1);
+        t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+        QVERIFY(!shell.message().isLoaded());
+    }
+};
+
+PELORIX_TEST_MAIN(TestAnime)
+#include "tst_anime.moc"
