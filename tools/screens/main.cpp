@@ -13,6 +13,7 @@
 #include "core/messagewindow.h"
 #include "core/systemwindow.h"
 #include "bars/menubar.h"
+#include "bars/sidebar.h"
 #include "bars/statusbar.h"
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
@@ -210,6 +211,12 @@ void chromeWindows()
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())
             t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
+        if (w.window == &shell.animeAssistant()) {
+            t.click(shell.animeAssistant().c().Command2, Qt::LeftButton, {400, 400});
+            t.advance(5 * 50);
+            t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+            t.advance(2000);
+        }
         if (w.window == &shell.browser()) {
             shell.browser().currentView().navigate(t.sites().url(SampleSites::Site::Developer));
             waitUntil(
@@ -224,6 +231,12 @@ void chromeWindows()
             waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; },
                       10000);
         save(t, QString::fromLatin1(w.file));
+        if (w.window == &shell.animeAssistant()) {
+            t.click(*shell.animeAssistant().c().内容[1], Qt::LeftButton, {150, 100});
+            t.advance(40 * kFrame);
+            save(t, QStringLiteral("37-anime-entry"));
+            shell.message().unload();
+        }
         w.window->unload();
     }
 }

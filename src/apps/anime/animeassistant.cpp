@@ -38,13 +38,10 @@ AnimeElements::AnimeElements(QWidget *surface)
 ChromeSpec AnimeAssistant::design()
 {
     ChromeSpec s;
-    s.design = {QStringLiteral("B站助手"),
-                11700,
-                8850,
-                host::StartPosition::CenterOwner,
-                0,
-                0,
-                Qt::white};
+    // The picture is a few pixels shorter than the window; the colour
+    // under it matches its lower edge.
+    s.design = {QStringLiteral("B站助手"), 11700, 8850, host::StartPosition::CenterOwner, 0, 0,
+                QColor(236, 242, 255)};
     s.titleBar = QSizeF(12015, 855);
     s.closeLeft = 240;
     s.minimizeLeft = 720;
