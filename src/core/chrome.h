@@ -103,3 +103,30 @@ private:
     std::unique_ptr<Elements> m_e;
     std::unique_ptr<WindowDragRecord> m_windowDrag;
 };
+
+// A chrome window whose content elements live in one struct E, built from
+// the surface and the shell; c() loads the window first.
+template<class E>
+class ChromeWindowOf : public ChromeWindow
+{
+public:
+    using ChromeWindow::ChromeWindow;
+    E &c()
+    {
+        load();
+        return *m_c;
+    }
+
+protected:
+    void createContent(QWidget *surface) final
+    {
+        m_c = std::make_unique<E>(surface, shell());
+        wireContent(*m_c);
+    }
+    void destroyContent() final { m_c.reset(); }
+    // Connects the handlers of a fresh element set.
+    virtual void wireContent(E &) { }
+
+private:
+    std::unique_ptr<E> m_c;
+};

@@ -19,7 +19,7 @@ void styleEntry(host::Label &entry)
 
 } // namespace
 
-AnimeElements::AnimeElements(QWidget *surface)
+AnimeElements::AnimeElements(QWidget *surface, Shell &)
     : Command2(surface, QStringLiteral("选择日期"))
     , 日期(surface)
 {
@@ -53,28 +53,19 @@ ChromeSpec AnimeAssistant::design()
 }
 
 AnimeAssistant::AnimeAssistant(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<AnimeElements>(shell, design())
 {
 }
 
 AnimeAssistant::~AnimeAssistant() = default;
 
-AnimeElements &AnimeAssistant::c()
+void AnimeAssistant::wireContent(AnimeElements &elements)
 {
-    load();
-    return *m_c;
-}
-
-void AnimeAssistant::createContent(QWidget *surface)
-{
-    m_c = std::make_unique<AnimeElements>(surface);
-    m_c->Command2.onClick = [this] { shell().sidebar().show(); };
-    wireEntry(*m_c->内容.front(), 0);
+    elements.Command2.onClick = [this] { shell().sidebar().show(); };
+    wireEntry(*elements.内容.front(), 0);
     // The window body drags like the title bar, and closes the sidebar.
     chrome::wireWindowDrag(self(), *this, windowDrag(), [this] { shell().sidebar().unload(); });
 }
-
-void AnimeAssistant::destroyContent() { m_c.reset(); }
 
 void AnimeAssistant::contentLoaded()
 {
@@ -85,7 +76,7 @@ void AnimeAssistant::contentLoaded()
     const host::Http::Result r = host::Http::fetch(QUrl(address));
     strHtml = r.ok ? web::Utf8ToText(r.body) : QString();
     if (strHtml.isEmpty())
-        m_c->内容.front()->setCaption(
+        this->c().内容.front()->setCaption(
                 QStringLiteral("暂时无法获取番剧时间表，请检查网络后重新打开。"));
 }
 
@@ -127,7 +118,7 @@ void AnimeAssistant::wireEntry(host::Label &entry, int index)
 
 void AnimeAssistant::entryPressed(int index)
 {
-    if (m_c->日期.caption().isEmpty())
+    if (this->c().日期.caption().isEmpty())
         return;
     const web::TimelineLists &lists = shell().commands().anime;
     if (index >= lists.AnimeTitle.size())

@@ -10,7 +10,7 @@ struct AnimeElements;
 // The daily anime list: fetches the whole timeline when it opens; the
 // sidebar's day tabs fill its date line and entries; an entry shows its
 // details in the message window, from where its page opens in the browser.
-class AnimeAssistant final : public ChromeWindow
+class AnimeAssistant final : public ChromeWindowOf<AnimeElements>
 {
 public:
     explicit AnimeAssistant(Shell &shell);
@@ -19,7 +19,6 @@ public:
     static ChromeSpec design();
     static QString hint() { return QStringLiteral("请选择日期来查看每日番剧更新"); }
     static constexpr double kEntryPitch = 500;
-    AnimeElements &c();
 
     QString strHtml;
     qint16 IndexMark = 0;
@@ -31,20 +30,18 @@ public:
     int entryCount();
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(AnimeElements &elements) override;
     void contentLoaded() override;
     void fadeOutEnded() override;
 
 private:
     void wireEntry(host::Label &entry, int index);
     void entryPressed(int index);
-    std::unique_ptr<AnimeElements> m_c;
 };
 
 struct AnimeElements
 {
-    explicit AnimeElements(QWidget *surface);
+    AnimeElements(QWidget *surface, Shell &shell);
     host::CommandButton Command2;
     host::Label 日期;
     std::vector<std::unique_ptr<host::Label>> 内容;

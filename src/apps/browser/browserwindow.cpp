@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-BrowserElements::BrowserElements(QWidget *surface)
+BrowserElements::BrowserElements(QWidget *surface, Shell &)
     : 地址栏(surface)
     , 刷新按钮(surface)
     , 关闭标签(surface)
@@ -46,18 +46,12 @@ ChromeSpec BrowserWindow::design()
 }
 
 BrowserWindow::BrowserWindow(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<BrowserElements>(shell, design())
 {
     shell.browse = [this](const QString &address) { currentView().navigate(address); };
 }
 
 BrowserWindow::~BrowserWindow() = default;
-
-BrowserElements &BrowserWindow::c()
-{
-    load();
-    return *m_c;
-}
 
 int BrowserWindow::tabCount() { return c().SSTab1.pageCount(); }
 
@@ -77,7 +71,7 @@ host::BrowserView &BrowserWindow::currentView()
 
 host::BrowserView &BrowserWindow::addView(QWidget *page, double top)
 {
-    BrowserElements &c = *m_c;
+    BrowserElements &c = this->c();
     auto view = std::make_unique<host::BrowserView>(page);
     view->setGeometry(120, top, 18120, 8535);
     host::BrowserView &v = *view;
@@ -87,28 +81,27 @@ host::BrowserView &BrowserWindow::addView(QWidget *page, double top)
     v.onDownloadBegin = [this] { currentView().setSilent(true); };
     v.onDownloadComplete = [this] { currentView().setSilent(true); };
     v.onTitleChange = [this](const QString &title) {
-        m_c->SSTab1.setCaption(m_c->SSTab1.currentPage(), title);
+        this->c().SSTab1.setCaption(this->c().SSTab1.currentPage(), title);
     };
-    v.onDocumentComplete = [this] { m_c->地址栏.setText(currentView().locationName()); };
+    v.onDocumentComplete = [this] { this->c().地址栏.setText(currentView().locationName()); };
     v.onNewWindow = [this, index] { return newWindowRequested(index); };
     v.widget()->show();
     return v;
 }
 
-void BrowserWindow::createContent(QWidget *surface)
+void BrowserWindow::wireContent(BrowserElements &elements)
 {
-    m_c = std::make_unique<BrowserElements>(surface);
-    BrowserElements &c = *m_c;
-    addView(c.SSTab1.page(0), 360 + c.SSTab1.headerHeight() * 0);
+    BrowserElements &c = elements;
+    addView(c.SSTab1.page(0), 360);
     c.SSTab1.onCurrentChanged = [this](int) { tabChanged(); };
     c.地址栏.onMouseDown = [this](int, int, double, double) {
-        if (m_c->地址栏.text() == placeholder())
-            m_c->地址栏.setText({});
+        if (this->c().地址栏.text() == placeholder())
+            this->c().地址栏.setText({});
     };
     c.地址栏.onKeyPress = [this](int &key) {
         if (key == 13) {
             key = 0;
-            go(m_c->地址栏.text());
+            go(this->c().地址栏.text());
         }
     };
     c.刷新按钮.onMouseDown = [this](int button, int, double, double) {
@@ -133,9 +126,7 @@ void BrowserWindow::createContent(QWidget *surface)
     };
 }
 
-void BrowserWindow::destroyContent() { m_c.reset(); }
-
-void BrowserWindow::fadeInEnded() { m_c->SSTab1.setVisible(true); }
+void BrowserWindow::fadeInEnded() { this->c().SSTab1.setVisible(true); }
 
 void BrowserWindow::go(const QString &text)
 {
@@ -144,19 +135,19 @@ void BrowserWindow::go(const QString &text)
         currentView().navigate(text);
     else
         currentView().navigate(shell().sites().search + text);
-    m_c->地址栏.setText(currentView().locationName());
+    this->c().地址栏.setText(currentView().locationName());
 }
 
 void BrowserWindow::tabChanged()
 {
-    BrowserElements &c = *m_c;
+    BrowserElements &c = this->c();
     const int n = c.SSTab1.pageCount();
     c.关闭标签.setVisible(n > 1 && c.SSTab1.currentPage() == n - 1);
 }
 
 void BrowserWindow::closeTab()
 {
-    BrowserElements &c = *m_c;
+    BrowserElements &c = this->c();
     const int n = c.SSTab1.pageCount();
     // Only the last tab closes, and the first one never does.
     if (n <= 1 || c.SSTab1.currentPage() != n - 1)
@@ -174,7 +165,7 @@ void BrowserWindow::closeTab()
 
 host::BrowserView *BrowserWindow::newWindowRequested(int index)
 {
-    BrowserElements &c = *m_c;
+    BrowserElements &c = this->c();
     if (index < c.SSTab1.pageCount() - 1) {
         c.SSTab1.setCurrentPage(c.SSTab1.currentPage() + 1);
     } else {

@@ -11,7 +11,7 @@ struct BrowserElements;
 // A tabbed web browser: one address field for addresses and searches, a
 // refresh button, and tabs that behave like a stack — new windows open in the
 // next tab, only the last tab can be closed.
-class BrowserWindow final : public ChromeWindow
+class BrowserWindow final : public ChromeWindowOf<BrowserElements>
 {
 public:
     explicit BrowserWindow(Shell &shell);
@@ -19,7 +19,6 @@ public:
 
     static ChromeSpec design();
     static QString placeholder() { return QStringLiteral("请输入网址或要搜索的内容"); }
-    BrowserElements &c();
 
     int tabCount();
     int currentTab();
@@ -31,20 +30,18 @@ public:
     bool keyPreview(int keyCode, int shift) override;
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(BrowserElements &elements) override;
     void fadeInEnded() override;
 
 private:
     host::BrowserView &addView(QWidget *page, double top);
     void tabChanged();
     host::BrowserView *newWindowRequested(int index);
-    std::unique_ptr<BrowserElements> m_c;
 };
 
 struct BrowserElements
 {
-    explicit BrowserElements(QWidget *surface);
+    BrowserElements(QWidget *surface, Shell &shell);
     host::TextBox 地址栏;
     host::Image 刷新按钮;
     host::Image 关闭标签;

@@ -10,7 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-FilesElements::FilesElements(QWidget *surface)
+FilesElements::FilesElements(QWidget *surface, Shell &)
     : Picture2(surface, QColor(224, 224, 224))
     , List1(surface, QSize(MyFilesWindow::kIconSize, MyFilesWindow::kIconSize))
 {
@@ -37,25 +37,16 @@ ChromeSpec MyFilesWindow::design()
 }
 
 MyFilesWindow::MyFilesWindow(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<FilesElements>(shell, design())
 {
 }
 
 MyFilesWindow::~MyFilesWindow() = default;
 
-FilesElements &MyFilesWindow::c()
+void MyFilesWindow::wireContent(FilesElements &elements)
 {
-    load();
-    return *m_c;
+    elements.List1.onDoubleClick = [this] { openCurrent(); };
 }
-
-void MyFilesWindow::createContent(QWidget *surface)
-{
-    m_c = std::make_unique<FilesElements>(surface);
-    m_c->List1.onDoubleClick = [this] { openCurrent(); };
-}
-
-void MyFilesWindow::destroyContent() { m_c.reset(); }
 
 QPixmap MyFilesWindow::thumbnail(const QString &path) const
 {
@@ -81,7 +72,7 @@ QPixmap MyFilesWindow::thumbnail(const QString &path) const
 
 void MyFilesWindow::contentLoaded()
 {
-    FilesElements &c = *m_c;
+    FilesElements &c = this->c();
     c.Picture2.setHeight(600);
     c.List1.setGeometry(0, 1100, width(), height() - 1100);
     m_imageList = {assets::pixmap(QStringLiteral("film.png"))};
@@ -102,7 +93,7 @@ void MyFilesWindow::contentLoaded()
 
 void MyFilesWindow::openCurrent()
 {
-    const QString name = m_c->List1.currentText();
+    const QString name = this->c().List1.currentText();
     const QString path = UserFolder + QLatin1Char('/') + name;
     if (name.contains(QLatin1String(".jpg"))) {
         const host::Picture picture = host::Picture::fromFile(path);

@@ -8,7 +8,7 @@ struct FilesElements;
 
 // Lists the pictures and videos of the User folder as large icons; a double
 // click opens a picture in the image viewer or plays a video.
-class MyFilesWindow final : public ChromeWindow
+class MyFilesWindow final : public ChromeWindowOf<FilesElements>
 {
 public:
     explicit MyFilesWindow(Shell &shell);
@@ -16,7 +16,6 @@ public:
 
     static ChromeSpec design();
     static constexpr int kIconSize = 48;
-    FilesElements &c();
 
     QString UserFolder;
     qint32 NextIcon = 2;
@@ -26,19 +25,17 @@ public:
     void openCurrent();
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(FilesElements &elements) override;
     void contentLoaded() override;
 
 private:
     QPixmap thumbnail(const QString &path) const;
-    std::unique_ptr<FilesElements> m_c;
     QList<QPixmap> m_imageList;
 };
 
 struct FilesElements
 {
-    explicit FilesElements(QWidget *surface);
+    FilesElements(QWidget *surface, Shell &shell);
     host::PictureBox Picture2;
     host::ListView List1;
 };

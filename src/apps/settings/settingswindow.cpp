@@ -26,7 +26,7 @@ void link(host::Label &label) { label.widget()->setCursor(Qt::PointingHandCursor
 
 } // namespace
 
-SettingsElements::SettingsElements(QWidget *surface)
+SettingsElements::SettingsElements(QWidget *surface, Shell &)
     : Picture2(surface, QColor(224, 224, 224))
     , Label0(Picture2.widget(), QStringLiteral("关于"))
     , Label1Category(Picture2.widget(), QStringLiteral("个性化"))
@@ -157,7 +157,7 @@ QString SettingsWindow::credits()
 }
 
 SettingsWindow::SettingsWindow(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<SettingsElements>(shell, design())
 {
     PasswordModule &password = shell.password();
     password.newPasswordText = [this] { return c().密码设定.text(); };
@@ -171,20 +171,13 @@ SettingsWindow::SettingsWindow(Shell &shell)
 
 SettingsWindow::~SettingsWindow() = default;
 
-SettingsElements &SettingsWindow::c()
-{
-    load();
-    return *m_c;
-}
-
 QString SettingsWindow::localVersion() { return host::text::sub(c().版本号.caption(), 17); }
 
 void SettingsWindow::setResult(const QString &text) { c().Result.setCaption(text); }
 
-void SettingsWindow::createContent(QWidget *surface)
+void SettingsWindow::wireContent(SettingsElements &elements)
 {
-    m_c = std::make_unique<SettingsElements>(surface);
-    SettingsElements &c = *m_c;
+    SettingsElements &c = elements;
     Shell &shell = this->shell();
     for (int i = 0; i < 3; ++i) {
         c.Label(i).onMouseDown = [this, i](int button, int, double, double) {
@@ -249,11 +242,9 @@ void SettingsWindow::createContent(QWidget *surface)
     };
 }
 
-void SettingsWindow::destroyContent() { m_c.reset(); }
-
 void SettingsWindow::contentLoaded()
 {
-    SettingsElements &c = *m_c;
+    SettingsElements &c = this->c();
     Shell &shell = this->shell();
     SystemWindow &system = shell.system();
     selectCategory(0);
@@ -276,7 +267,7 @@ void SettingsWindow::contentLoaded()
 
 void SettingsWindow::fadeInEnded()
 {
-    m_c->Tab1.setVisible(true);
+    this->c().Tab1.setVisible(true);
     SystemElements &sys = shell().system().e();
     sys.连接远程服务器.setSilent(true);
     sys.连接远程服务器.navigate(shell().sites().developer);
@@ -291,7 +282,7 @@ void SettingsWindow::fadeOutEnded()
 
 void SettingsWindow::selectCategory(int index)
 {
-    SettingsElements &c = *m_c;
+    SettingsElements &c = this->c();
     host::Label &label = c.Label(index);
     c.Line1.setPoints(label.left() - 250, 720, label.left() + label.width() + 250, 720);
     c.Tab1.setCurrentPage(index);
@@ -304,7 +295,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
         config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")),
                           QString::number(which));
         shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
-        m_c->Bingpicture.setPicture(shell.images().picture(9));
+        this->c().Bingpicture.setPicture(shell.images().picture(9));
     } else if (button == host::RightButton) {
         config::writeLine(shell.path(QStringLiteral("配置文件/Lock.ini")), QString::number(which));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
@@ -314,7 +305,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
 void SettingsWindow::chooseDailyPicture()
 {
     Shell &shell = this->shell();
-    m_c->Bingpicture.setPicture(shell.images().picture(10));
+    this->c().Bingpicture.setPicture(shell.images().picture(10));
     const host::Picture daily = host::Picture::fromFile(shell.desktop().PicPath);
     // Without a readable picture yet the choice is still stored; the next
     // successful download shows. The desktop keeps what it shows.
@@ -330,7 +321,7 @@ void SettingsWindow::chooseDailyPicture()
 void SettingsWindow::toggleAutoUpdate()
 {
     Shell &shell = this->shell();
-    host::PictureBox &sw = m_c->AutoupdateButton;
+    host::PictureBox &sw = this->c().AutoupdateButton;
     if (sw.picture().storeIndex == 9) {
         sw.setPicture(shell.images().picture(10));
         config::writeLine(shell.path(QStringLiteral("配置文件/Update.ini")), QStringLiteral("1"));

@@ -9,13 +9,11 @@ struct SettingsElements;
 // The settings application: about, personalisation (wallpapers, the daily
 // picture) and privacy and security (automatic updating, the update check,
 // the system password). Every choice is written to its file at once.
-class SettingsWindow final : public ChromeWindow
+class SettingsWindow final : public ChromeWindowOf<SettingsElements>
 {
 public:
     explicit SettingsWindow(Shell &shell);
     ~SettingsWindow() override;
-
-    SettingsElements &c();
 
     static ChromeSpec design();
     // The five lines of the update log.
@@ -27,8 +25,7 @@ public:
     void setResult(const QString &text);
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(SettingsElements &elements) override;
     void contentLoaded() override;
     void fadeInEnded() override;
     void fadeOutEnded() override;
@@ -38,13 +35,11 @@ private:
     void chooseWallpaper(int which, int button);
     void chooseDailyPicture();
     void toggleAutoUpdate();
-
-    std::unique_ptr<SettingsElements> m_c;
 };
 
 struct SettingsElements
 {
-    explicit SettingsElements(QWidget *surface);
+    SettingsElements(QWidget *surface, Shell &shell);
     host::PictureBox Picture2;
     host::Label Label0;
     host::Label Label1Category;

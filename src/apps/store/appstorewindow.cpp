@@ -10,8 +10,8 @@ namespace {
 constexpr auto kRotateInterval = 5000ms;
 }
 
-StoreElements::StoreElements(QWidget *surface, host::Clock &clock)
-    : 滚动展示(clock, kRotateInterval, true)
+StoreElements::StoreElements(QWidget *surface, Shell &shell)
+    : 滚动展示(shell.clock(), kRotateInterval, true)
     , 展示栏L(surface)
     , 展示栏M(surface)
     , 展示栏R(surface)
@@ -50,23 +50,16 @@ ChromeSpec AppStoreWindow::design()
 }
 
 AppStoreWindow::AppStoreWindow(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<StoreElements>(shell, design())
 {
 }
 
 AppStoreWindow::~AppStoreWindow() = default;
 
-StoreElements &AppStoreWindow::c()
+void AppStoreWindow::wireContent(StoreElements &elements)
 {
-    load();
-    return *m_c;
-}
-
-void AppStoreWindow::createContent(QWidget *surface)
-{
-    m_c = std::make_unique<StoreElements>(surface, shell().clock());
-    m_c->滚动展示.setHandler([this] { rotateTick(); });
-    m_c->展示栏M.onMouseDown = [this](int button, int, double, double) {
+    elements.滚动展示.setHandler([this] { rotateTick(); });
+    elements.展示栏M.onMouseDown = [this](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
         shell().browser().show();
@@ -75,11 +68,9 @@ void AppStoreWindow::createContent(QWidget *surface)
     };
 }
 
-void AppStoreWindow::destroyContent() { m_c.reset(); }
-
 void AppStoreWindow::contentLoaded()
 {
-    StoreElements &c = *m_c;
+    StoreElements &c = this->c();
     c.SSTab1.setGeometry(-310, 3000, width() + 350, height());
     c.展示栏L.setGeometry(-5520, 600, 7520, 2400);
     c.展示栏M.setGeometry(1880, 600, 7520, 2400);
@@ -92,7 +83,7 @@ void AppStoreWindow::contentLoaded()
 
 void AppStoreWindow::rotateTick()
 {
-    StoreElements &c = *m_c;
+    StoreElements &c = this->c();
     // Slot of each picture after this step, as left, middle, right.
     static constexpr int kSlots[3][3] = {{1, 2, 0}, {2, 0, 1}, {0, 1, 2}};
     const int step = std::clamp(ShowcaseStep, 0, 2);

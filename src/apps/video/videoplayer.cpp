@@ -3,7 +3,7 @@
 #include "apps/files/myfileswindow.h"
 #include "core/shell.h"
 
-VideoElements::VideoElements(QWidget *surface)
+VideoElements::VideoElements(QWidget *surface, Shell &)
     : MediaPlayer(surface)
     , Openfile(surface, QStringLiteral("打开文件"))
 {
@@ -42,38 +42,25 @@ ChromeSpec VideoPlayer::design()
 }
 
 VideoPlayer::VideoPlayer(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<VideoElements>(shell, design())
 {
 }
 
 VideoPlayer::~VideoPlayer() = default;
 
-VideoElements &VideoPlayer::c()
-{
-    load();
-    return *m_c;
-}
-
 void VideoPlayer::setUrl(const QString &path) { c().MediaPlayer.setUrl(path); }
 
-void VideoPlayer::createContent(QWidget *surface)
+void VideoPlayer::wireContent(VideoElements &elements)
 {
-    m_c = std::make_unique<VideoElements>(surface);
-    m_c->Openfile.onMouseDown = [this](int button, int, double, double) {
+    elements.Openfile.onMouseDown = [this](int button, int, double, double) {
         if (button == host::LeftButton)
             shell().myFiles().show();
     };
 }
 
-void VideoPlayer::destroyContent()
-{
-    // Unloading the window ends the playback with it.
-    m_c.reset();
-}
-
 void VideoPlayer::contentLoaded()
 {
-    VideoElements &c = *m_c;
+    VideoElements &c = this->c();
     c.MediaPlayer.move(0, 600);
     c.MediaPlayer.setWidth(width());
     setHeight(c.MediaPlayer.height() + titleBar().height());

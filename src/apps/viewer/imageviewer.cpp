@@ -10,9 +10,9 @@ constexpr auto kSizeCheckInterval = 1ms;
 constexpr double kTitleHeight = 600;
 } // namespace
 
-ViewerElements::ViewerElements(QWidget *surface, host::Clock &clock)
+ViewerElements::ViewerElements(QWidget *surface, Shell &shell)
     : Picture2(surface, Qt::white)
-    , 窗体大小检测(clock, kSizeCheckInterval, true)
+    , 窗体大小检测(shell.clock(), kSizeCheckInterval, true)
 {
     Picture2.setGeometry(0, 720, 18795, 7335);
 }
@@ -35,17 +35,11 @@ ChromeSpec ImageViewer::design()
 }
 
 ImageViewer::ImageViewer(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<ViewerElements>(shell, design())
 {
 }
 
 ImageViewer::~ImageViewer() = default;
-
-ViewerElements &ImageViewer::c()
-{
-    load();
-    return *m_c;
-}
 
 void ImageViewer::open(const host::Picture &picture)
 {
@@ -58,23 +52,20 @@ void ImageViewer::open(const host::Picture &picture)
     show();
 }
 
-void ImageViewer::createContent(QWidget *surface)
+void ImageViewer::wireContent(ViewerElements &elements)
 {
-    m_c = std::make_unique<ViewerElements>(surface, shell().clock());
-    m_c->窗体大小检测.setHandler([this] { sizeCheckTick(); });
+    elements.窗体大小检测.setHandler([this] { sizeCheckTick(); });
 }
-
-void ImageViewer::destroyContent() { m_c.reset(); }
 
 void ImageViewer::contentLoaded()
 {
     titleBar().setGeometry(0, 0, width(), kTitleHeight);
-    m_c->Picture2.setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
+    this->c().Picture2.setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
 }
 
 void ImageViewer::sizeCheckTick()
 {
-    if (height() - kTitleHeight < m_c->Picture2.height())
+    if (height() - kTitleHeight < this->c().Picture2.height())
         shell().message().showNotice(QStringLiteral("图片尺寸过大，显示可能不完全"));
-    m_c->窗体大小检测.setEnabled(false);
+    this->c().窗体大小检测.setEnabled(false);
 }

@@ -8,31 +8,28 @@ struct ViewerElements;
 
 // Shows one picture at its natural size below the title bar, and warns once
 // when it is taller than the window.
-class ImageViewer final : public ChromeWindow
+class ImageViewer final : public ChromeWindowOf<ViewerElements>
 {
 public:
     explicit ImageViewer(Shell &shell);
     ~ImageViewer() override;
 
     static ChromeSpec design();
-    ViewerElements &c();
 
     // Opens a fresh window with the picture.
     void open(const host::Picture &picture);
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(ViewerElements &elements) override;
     void contentLoaded() override;
 
 private:
     void sizeCheckTick();
-    std::unique_ptr<ViewerElements> m_c;
 };
 
 struct ViewerElements
 {
-    ViewerElements(QWidget *surface, host::Clock &clock);
+    ViewerElements(QWidget *surface, Shell &shell);
     host::PictureBox Picture2;
     host::Timer 窗体大小检测;
 };

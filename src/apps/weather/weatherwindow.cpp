@@ -17,8 +17,8 @@ void shadowed(host::Label &label, double points)
 }
 } // namespace
 
-WeatherElements::WeatherElements(QWidget *surface, host::Clock &clock)
-    : Connect(clock, kConnectInterval, false)
+WeatherElements::WeatherElements(QWidget *surface, Shell &shell)
+    : Connect(shell.clock(), kConnectInterval, false)
     , Location(surface, QStringLiteral("Null"))
     , Temperature(surface, QStringLiteral("Null"))
     , Label1(surface, QStringLiteral("Null"))
@@ -55,29 +55,20 @@ ChromeSpec WeatherWindow::design()
 }
 
 WeatherWindow::WeatherWindow(Shell &shell)
-    : ChromeWindow(shell, design())
+    : ChromeWindowOf<WeatherElements>(shell, design())
 {
 }
 
 WeatherWindow::~WeatherWindow() = default;
 
-WeatherElements &WeatherWindow::c()
+void WeatherWindow::wireContent(WeatherElements &elements)
 {
-    load();
-    return *m_c;
+    elements.Connect.setHandler([this] { connectTick(); });
 }
-
-void WeatherWindow::createContent(QWidget *surface)
-{
-    m_c = std::make_unique<WeatherElements>(surface, shell().clock());
-    m_c->Connect.setHandler([this] { connectTick(); });
-}
-
-void WeatherWindow::destroyContent() { m_c.reset(); }
 
 void WeatherWindow::contentLoaded()
 {
-    WeatherElements &c = *m_c;
+    WeatherElements &c = this->c();
     c.Label1.move(c.Temperature.left() + 270, c.Temperature.top() + 600);
 }
 
@@ -86,12 +77,12 @@ void WeatherWindow::fadeInEnded()
     SystemElements &sys = shell().system().e();
     sys.Spareserver.setSilent(true);
     sys.Spareserver.navigate(shell().sites().weather);
-    m_c->Connect.setEnabled(true);
+    this->c().Connect.setEnabled(true);
 }
 
 void WeatherWindow::connectTick()
 {
-    WeatherElements &c = *m_c;
+    WeatherElements &c = this->c();
     host::PageReader &page = shell().system().e().Spareserver;
     WeatherPage = page.documentText();
     if (page.busy()) {

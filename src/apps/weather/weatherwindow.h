@@ -8,14 +8,13 @@ struct WeatherElements;
 
 // The weather of one city, read from the weather site's page once the window
 // has faded in.
-class WeatherWindow final : public ChromeWindow
+class WeatherWindow final : public ChromeWindowOf<WeatherElements>
 {
 public:
     explicit WeatherWindow(Shell &shell);
     ~WeatherWindow() override;
 
     static ChromeSpec design();
-    WeatherElements &c();
 
     QString WeatherPage;
     QString WeatherPlace;
@@ -24,19 +23,17 @@ public:
     QString WeatherDetail;
 
 protected:
-    void createContent(QWidget *surface) override;
-    void destroyContent() override;
+    void wireContent(WeatherElements &elements) override;
     void contentLoaded() override;
     void fadeInEnded() override;
 
 private:
     void connectTick();
-    std::unique_ptr<WeatherElements> m_c;
 };
 
 struct WeatherElements
 {
-    WeatherElements(QWidget *surface, host::Clock &clock);
+    WeatherElements(QWidget *surface, Shell &shell);
     host::Timer Connect;
     host::Label Location;
     host::Label Temperature;
