@@ -11,8 +11,9 @@
 // call. Only http and https addresses are fetched.
 namespace host::Http {
 
-inline constexpr std::chrono::milliseconds kFetchTimeout{20000};
-inline constexpr std::chrono::milliseconds kDownloadTimeout{60000};
+// The caller's thread waits for the whole transfer: keep the waits short.
+inline constexpr std::chrono::milliseconds kFetchTimeout{8000};
+inline constexpr std::chrono::milliseconds kDownloadTimeout{30000};
 
 struct Result
 {
