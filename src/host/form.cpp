@@ -190,18 +190,29 @@ void Form::setOpacity(int alpha)
     } else {
         if (!m_effect)
             installEffect();
+        else
+            clearOpaquePainting();
         m_effect->setOpacity(alpha / 255.0);
     }
     applyVisibility();
 }
 
-void Form::installEffect()
+void Form::clearOpaquePainting()
 {
     // Children that paint opaquely straight to the backing store skip a
-    // parent's effect; clear the attribute so they fade with the form.
+    // parent's effect; clear the attribute so they fade with the form. A web
+    // view makes its inner widget anew when it navigates, so this runs on
+    // every fade step.
     const auto children = m_surface->findChildren<QWidget *>();
-    for (QWidget *child : children)
-        child->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    for (QWidget *child : children) {
+        if (child->testAttribute(Qt::WA_OpaquePaintEvent))
+            child->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+}
+
+void Form::installEffect()
+{
+    clearOpaquePainting();
     m_effect = new QGraphicsOpacityEffect(m_surface);
     m_surface->setGraphicsEffect(m_effect);
 }

@@ -101,6 +101,7 @@ private:
     void applyGeometry();
     void applyVisibility();
     void installEffect();
+    void clearOpaquePainting();
 
     Screen &m_screen;
     FormDesign m_design;
