@@ -25,7 +25,9 @@ private Q_SLOTS:
 
     void desktopAtRest()
     {
-        QBENCHMARK { m_t->screen().repaint(); }
+        QBENCHMARK {
+            m_t->screen().repaint();
+        }
     }
 
     void windowHalfFaded()
@@ -34,7 +36,9 @@ private Q_SLOTS:
         s.show();
         m_t->advance(8 * 16);
         QVERIFY(s.opacity() > 0 && s.opacity() < 255);
-        QBENCHMARK { m_t->screen().repaint(); }
+        QBENCHMARK {
+            m_t->screen().repaint();
+        }
         s.unload();
     }
 
@@ -43,7 +47,9 @@ private Q_SLOTS:
         MessageWindow &msg = m_t->shell().message();
         msg.askExit(true);
         m_t->advance(12 * 16);
-        QBENCHMARK { m_t->screen().repaint(); }
+        QBENCHMARK {
+            m_t->screen().repaint();
+        }
         msg.unload();
     }
 
