@@ -3,13 +3,18 @@
 #include "host/htmlserializer.h"
 #include "host/http.h"
 #include "host/pagereader.h"
+#include "core/configstore.h"
 #include "web/dailypicture.h"
+#include "web/timeline.h"
+#include "web/updatecheck.h"
+#include "web/weather.h"
 
 #include "samplesites.h"
 #include "testshell.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 using Site = SampleSites::Site;
@@ -233,6 +238,68 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QCOMPARE(web::parsePageDate(text).value_or(QDate()), date);
+    }
+
+    void anyInputGivesAResult()
+    {
+        // Every reader takes any text or bytes: random markup built from the
+        // markers they cut at, and plain noise.
+        QRandomGenerator rng(20261212);
+        const QStringList parts = {"class",
+                                   "<h3>",
+                                   "(",
+                                   "<",
+                                   ">",
+                                   "\"",
+                                   "data-progressive",
+                                   "=\"",
+                                   "|",
+                                   "cityname",
+                                   "';",
+                                   "now",
+                                   "<B>",
+                                   "</B>",
+                                   "</DD>",
+                                   "{",
+                                   "}",
+                                   "title",
+                                   "pub_time",
+                                   "\"delay\":1",
+                                   "season_id",
+                                   ",",
+                                   "无法访问此页面",
+                                   "2026-12-12",
+                                   "\r\n",
+                                   "\\",
+                                   "currX:",
+                                   "currY:",
+                                   "-",
+                                   "9",
+                                   " "};
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int n = int(rng.bounded(40));
+            for (int i = 0; i < n; ++i)
+                text += rng.bounded(4) == 0 ? QString(QChar(char16_t(rng.bounded(0x20, 0x9fff))))
+                                            : parts.at(int(rng.bounded(parts.size())));
+            const auto daily = web::readDailyPicturePage(text);
+            Q_UNUSED(daily);
+            const auto update = web::checkUpdate(text, QStringLiteral("V3.0.0"));
+            QVERIFY(!update.result.isEmpty());
+            const auto weather = web::readWeatherPage(text);
+            QVERIFY(!weather.ok || !weather.place.isNull());
+            web::TimelineLists lists;
+            web::ParseTimeline(text, QStringLiteral("{.*?}"), int(rng.bounded(60)) - 50,
+                               int(rng.bounded(200)), QStringLiteral("x"), lists);
+            QCOMPARE(lists.AnimeTitle.size(), lists.AnimeLink.size());
+            config::parseIconPosition(text);
+            config::parseLeadingNumber(text);
+            QByteArray bytes(int(rng.bounded(64)), Qt::Uninitialized);
+            for (char &b : bytes)
+                b = char(rng.bounded(256));
+            host::documentInnerHtml(bytes + text.toUtf8());
+            host::decodePage(bytes, "text/html; charset=gbk");
+        }
     }
 
     void infoTexts()
