@@ -38,6 +38,7 @@ const QList<Row> &table()
             {"switch-on.png", large},
             {"wallpaper-0.jpg", {1920, 1080}},
             {"wallpaper-1.jpg", {1920, 1080}},
+            {"desktop-design.jpg", {1920, 1080}},
             {"menu-glyph.png", button},
             {"icon-anime.png", {72, 72}},
             {"icon-store.png", {72, 72}},

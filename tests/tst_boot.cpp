@@ -316,8 +316,8 @@ private Q_SLOTS:
             QCOMPARE(shown.storeIndex, storeIndex);
         else if (storeIndex == 0)
             QCOMPARE(shown.file, shell.desktop().PicPath);
-        else
-            QVERIFY(shown.isNull());
+        else // the design picture stays: neither built in nor a file
+            QVERIFY(!shown.isNull() && shown.storeIndex == 0 && shown.file.isEmpty());
         QCOMPARE(shell.system().e().Wallpaperservice.enabled(), serviceRuns);
         if (storeIndex == 8) {
             // A change of the file shows within a tick.

@@ -69,6 +69,8 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
 
 void Desktop::wire(DesktopElements &e)
 {
+    // The design picture, until the wallpaper service puts the chosen one.
+    self().setPicture(assets::picture(QStringLiteral("desktop-design.jpg")));
     Shell &shell = context();
     wireIcon(e.Bilibili, QStringLiteral("Bilibili.ini"),
              [&shell] { shell.animeAssistant().show(); });

@@ -192,6 +192,17 @@ QImage wallpaper(int which)
     return img;
 }
 
+QImage desktopDesign()
+{
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 1920, 1080);
+    g.setColorAt(0, QColor(38, 52, 98));
+    g.setColorAt(1, QColor(92, 72, 140));
+    p.fillRect(img.rect(), g);
+    return img;
+}
+
 QImage menuGlyph()
 {
     QImage img = blank(32, 32);

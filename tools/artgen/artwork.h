@@ -13,7 +13,8 @@ QImage confirmRing(); // 64 x 64 blue ring
 QImage cancelSign(); // 64 x 64 red no-entry sign
 QImage playTriangle(); // 26 x 26 grey play triangle
 QImage switchPicture(bool on); // 64 x 64
-QImage wallpaper(int which); // 1920 x 1080, 0 or 1
+QImage wallpaper(int which);
+QImage desktopDesign(); // 1920 x 1080 calm gradient under the wallpaper // 1920 x 1080, 0 or 1
 QImage menuGlyph(); // 32 x 32 three lines
 QImage desktopIcon(int which); // 72 x 72: 0 anime TV, 1 store bag, 2 weather
 QImage loginKey(); // 32 x 32 green disc with a white arrow

@@ -2,7 +2,7 @@
 set(PELORIX_ASSETS
   close-button.png close-button-hover.png minimize-button.png minimize-button-hover.png
   message-close.png message-close-hover.png confirm-ring.png cancel-sign.png play-triangle.png
-  switch-off.png switch-on.png wallpaper-0.jpg wallpaper-1.jpg menu-glyph.png
+  switch-off.png switch-on.png wallpaper-0.jpg wallpaper-1.jpg desktop-design.jpg menu-glyph.png
   icon-anime.png icon-store.png icon-weather.png login-key.png padlock.png power.png
   dock-video.png dock-browser.png dock-settings.png dock-files.png context-menu.jpg
   numeral-three.png thumbnail-0.png thumbnail-1.png update-icon.png

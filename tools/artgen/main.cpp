@@ -35,6 +35,7 @@ int main(int argc, char *argv[])
             {"switch-on.png", [] { return switchPicture(true); }},
             {"wallpaper-0.jpg", [] { return wallpaper(0); }},
             {"wallpaper-1.jpg", [] { return wallpaper(1); }},
+            {"desktop-design.jpg", [] { return desktopDesign(); }},
             {"menu-glyph.png", [] { return menuGlyph(); }},
             {"icon-anime.png", [] { return desktopIcon(0); }},
             {"icon-store.png", [] { return desktopIcon(1); }},
