@@ -149,8 +149,7 @@ private Q_SLOTS:
         QVERIFY(!side.isLoaded());
         QCOMPARE(a.left(), start - 4995 / 10.0);
 
-        for (int i = 0; i < 40; ++i)
-            t.advance(kFrame);
+        t.settleMessage();
         t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
         QVERIFY(shell.browser().isVisible());
         QVERIFY(!a.isVisible());

@@ -35,15 +35,6 @@ class TestDesktop final : public QObject
     Q_OBJECT
     static constexpr int kFrame = 16;
 
-    static void openMessage(TestShell &t)
-    {
-        for (int i = 0; i < 60
-             && (t.shell().message().e().动态调整.enabled()
-                 || t.shell().message().e().过渡动画.enabled());
-             ++i)
-            t.advance(kFrame);
-    }
-    static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
     static void type(TestShell &t, const QString &text)
     {
         QLineEdit *edit = t.shell().desktop().e().密码.edit();
@@ -200,13 +191,13 @@ private Q_SLOTS:
         QVERIFY(!shell.dock().isVisible());
 
         t.click(d.登陆键);
-        QCOMPARE(message(t), QStringLiteral("请输入密码!"));
+        QCOMPARE(t.messageText(), QStringLiteral("请输入密码!"));
         type(t, QStringLiteral("9a9 9\r99"));
         QCOMPARE(d.密码.text(), QStringLiteral("99999"));
         t.click(d.登陆键, Qt::RightButton);
-        QCOMPARE(message(t), QStringLiteral("请输入密码!"));
+        QCOMPARE(t.messageText(), QStringLiteral("请输入密码!"));
         t.click(d.登陆键);
-        QCOMPARE(message(t), QStringLiteral("密码输入错误,请重试!"));
+        QCOMPARE(t.messageText(), QStringLiteral("密码输入错误,请重试!"));
         QVERIFY(d.密码.text().isEmpty());
         QVERIFY(!shell.message().e().确认按钮.isVisible());
 
@@ -214,8 +205,8 @@ private Q_SLOTS:
         t.click(d.密码, Qt::LeftButton, {300, 200});
         QVERIFY(d.密码.edit()->hasFocus());
         t.key(Qt::Key_Escape);
-        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
-        openMessage(t);
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
+        t.settleMessage();
         t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!shell.message().isLoaded());
 
@@ -276,13 +267,13 @@ private Q_SLOTS:
         QVERIFY(!shell.message().isVisible());
         QVERIFY(menu.isVisible());
         t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
-        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
-        openMessage(t);
+        t.settleMessage();
         t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(menu.isVisible());
         t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
-        openMessage(t);
+        t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);
@@ -370,7 +361,7 @@ private Q_SLOTS:
         t.click(menu.e().Label1, Qt::LeftButton, {1300, 180});
         QVERIFY(!menu.isVisible());
         QVERIFY(shell.message().isVisible());
-        QCOMPARE(message(t), expected);
+        QCOMPARE(t.messageText(), expected);
         QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
         QVERIFY(shell.message().e().关闭.isVisible());
         QVERIFY(!shell.message().e().确认按钮.isVisible());
@@ -386,8 +377,8 @@ private Q_SLOTS:
         t.key(Qt::Key_A);
         QVERIFY(!shell.message().isLoaded());
         t.key(Qt::Key_Escape);
-        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
-        openMessage(t);
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
+        t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);

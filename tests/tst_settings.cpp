@@ -39,15 +39,6 @@ class TestSettings final : public QObject
         t.advance(17 * kFrame);
         return s;
     }
-    static QString message(TestShell &t) { return t.shell().message().e().Label3.caption(); }
-    static void settle(TestShell &t)
-    {
-        for (int i = 0; i < 60
-             && (t.shell().message().e().动态调整.enabled()
-                 || t.shell().message().e().过渡动画.enabled());
-             ++i)
-            t.advance(kFrame);
-    }
     // Runs the update poll until it has checked.
     static bool checked(TestShell &t)
     {
@@ -127,7 +118,7 @@ private Q_SLOTS:
         t.click(c.Picture5, Qt::RightButton, {1500, 800});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
         QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
-        QCOMPARE(message(t), QStringLiteral("锁屏壁纸设置成功！"));
+        QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
         QVERIFY(!shell.message().e().确认按钮.isVisible());
         QVERIFY(shell.message().e().关闭.isVisible());
         t.click(c.Picture4, Qt::RightButton, {1500, 800});
@@ -164,7 +155,8 @@ private Q_SLOTS:
             QVERIFY(!shell.message().isLoaded());
         } else {
             QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
-            QCOMPARE(message(t), QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"));
+            QCOMPARE(t.messageText(),
+                     QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"));
             QVERIFY(!shell.message().e().确认按钮.isVisible());
         }
     }
@@ -229,12 +221,12 @@ private Q_SLOTS:
         t.moveTo(c.UpdateLogo, {200, 100}, Qt::NoButton);
         QCOMPARE(c.Label3.foreColor(), QColor(0, 0, 255));
         t.click(c.Label3, Qt::LeftButton, {200, 100});
-        QCOMPARE(message(t), SettingsWindow::updateLog());
-        QCOMPARE(message(t).split(QStringLiteral("\r\n")).size(), 5);
+        QCOMPARE(t.messageText(), SettingsWindow::updateLog());
+        QCOMPARE(t.messageText().split(QStringLiteral("\r\n")).size(), 5);
         QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
         QVERIFY(shell.message().e().关闭.isVisible());
         QVERIFY(!shell.message().e().确认按钮.isVisible());
-        settle(t);
+        t.settleMessage();
         QVERIFY(shell.message().height() > 3015); // five lines make it taller
     }
 
@@ -254,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(c.密码设定.isVisible() && c.确认按钮.isVisible() && c.密码提示.isVisible());
 
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
-        QCOMPARE(message(t), QStringLiteral("请输入正确的密码格式!"));
+        QCOMPARE(t.messageText(), QStringLiteral("请输入正确的密码格式!"));
         QVERIFY(!shell.message().Systemkey);
         shell.message().unload();
 
@@ -262,11 +254,11 @@ private Q_SLOTS:
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("4a5 6\r7890"));
         QCOMPARE(c.密码设定.text(), QStringLiteral("456789"));
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
-        QCOMPARE(message(t), QStringLiteral("是否确认设定?"));
+        QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
         QVERIFY(shell.message().Systemkey);
-        settle(t);
+        t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
-        QCOMPARE(message(t), QStringLiteral("密码设置成功!"));
+        QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
         QVERIFY(c.密码设定.text().isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x55\xf8\x06\x00", 4));
         const auto perms = QFile::permissions(t.path(QStringLiteral("配置文件/key.ini")));
@@ -292,9 +284,9 @@ private Q_SLOTS:
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("123"));
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
-        settle(t);
+        t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
-        QCOMPARE(message(t), QStringLiteral("密码设置过短,请重试!"));
+        QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00", 4));
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
@@ -314,7 +306,7 @@ private Q_SLOTS:
         t.click(c.关闭密码按钮, Qt::LeftButton, {300, 150});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")),
                  QByteArray("\x7b\x00\x00\x00tail", 8));
-        QCOMPARE(message(t), QStringLiteral("密码已关闭!"));
+        QCOMPARE(t.messageText(), QStringLiteral("密码已关闭!"));
         QVERIFY(!c.密码设定.isVisible() && !c.确认按钮.isVisible() && !c.密码提示.isVisible());
     }
 
@@ -375,11 +367,11 @@ private Q_SLOTS:
         QVERIFY(saved.contains(reachable ? version.toUtf8()
                                          : QStringLiteral("无法访问此页面").toUtf8()));
         if (prompt) {
-            QCOMPARE(message(t),
+            QCOMPARE(t.messageText(),
                      QStringLiteral(
                              "检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
             QVERIFY(shell.message().Systemupdate);
-            settle(t);
+            t.settleMessage();
             t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
             QVERIFY(shell.appStore().isVisible());
             QVERIFY(!shell.message().isLoaded());
@@ -414,8 +406,8 @@ private Q_SLOTS:
         // The user leaves the prompt and later asks to leave the system.
         t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
         t.key(Qt::Key_Escape);
-        QCOMPARE(message(t), QStringLiteral("真的要退出吗？"));
-        settle(t);
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
+        t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(shell.appStore().isVisible());

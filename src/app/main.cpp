@@ -1,4 +1,5 @@
 #include "core/shell.h"
+#include "core/configstore.h"
 #include "core/sites.h"
 
 #include "host/elements.h"
@@ -63,7 +64,7 @@ int main(int argc, char *argv[])
     config.clock = &clock;
     config.screen = &screen;
     config.programFolder = folder;
-    config.sites = SiteAddresses::fromFile(folder + QStringLiteral("/配置文件/Sites.ini"));
+    config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
     Shell shell(config);
     screen.onEnd = [](int code) { QCoreApplication::exit(code); };
     shell.start();

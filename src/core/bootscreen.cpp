@@ -67,28 +67,29 @@ void BootScreen::progressTick()
     BootElements &e = this->e();
     ProgressCount += kProgressStep;
     const double w = e.进度条边框.width();
-    const auto exists = [&shell](const char *name) {
-        return config::fileExists(
-                shell.path(QStringLiteral("配置文件/") + QString::fromUtf8(name)));
-    };
+    const auto exists
+            = [&shell](const QString &file) { return config::fileExists(shell.path(file)); };
+    namespace files = config::files;
     struct Stage
     {
         double low; // exclusive; below 0 for the first stage
         double high; // exclusive
-        std::vector<const char *> files;
+        QStringList files;
     };
     const Stage stages[] = {
-            {-1, w / 5, {"Desktopwallpaper.ini"}},
-            {w / 5, w / 2.5, {"key.ini"}},
-            {w / 2.5, w / 1.7, {"Lock.ini"}},
-            {w / 1.7, w / 1.25, {"Update.ini"}},
+            {-1, w / 5, {files::desktopWallpaper()}},
+            {w / 5, w / 2.5, {files::key()}},
+            {w / 2.5, w / 1.7, {files::lock()}},
+            {w / 1.7, w / 1.25, {files::update()}},
             {w / 1.25,
              w,
-             {"Application/Bilibili.ini", "Application/OSstore.ini", "Application/OSweather.ini"}},
+             {files::icon(QStringLiteral("Bilibili.ini")),
+              files::icon(QStringLiteral("OSstore.ini")),
+              files::icon(QStringLiteral("OSweather.ini"))}},
     };
     for (const Stage &stage : stages) {
         bool all = true;
-        for (const char *file : stage.files)
+        for (const QString &file : stage.files)
             all = exists(file) && all;
         const double count = ProgressCount;
         const bool inRange = (stage.low < 0 || count > stage.low) && count < stage.high;
@@ -97,7 +98,7 @@ void BootScreen::progressTick()
         else if (!all)
             shell.FilesMissing = true;
     }
-    if (ProgressCount >= w && exists("key.ini")) {
+    if (ProgressCount >= w && exists(files::key())) {
         e.Progress.setWidth(e.开机Logo.width());
         SystemElements &sys = shell.system().e();
         sys.Spareserver.navigate(shell.sites().daily);

@@ -79,6 +79,19 @@ void wireHover(host::PictureBox &button, std::function<host::Picture()> highligh
 
 } // namespace chrome
 
+ChromeSpec ChromeSpec::window(const QString &name, QSizeF client, QSizeF titleBar, double closeLeft,
+                              double minimizeLeft)
+{
+    ChromeSpec s;
+    s.design = {name, client.width(), client.height(), host::StartPosition::CenterScreen, 0,
+                0,    Qt::white};
+    s.titleBar = titleBar;
+    s.closeLeft = closeLeft;
+    s.minimizeLeft = minimizeLeft;
+    s.title = name;
+    return s;
+}
+
 struct ChromeWindow::Elements
 {
     Elements(QWidget *surface, host::Clock &clock, const ChromeSpec &spec, const Imagestore &images)

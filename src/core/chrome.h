@@ -53,6 +53,11 @@ struct ChromeSpec
     bool contentAboveTitleBar = false;
     // The window's design picture (an asset name), drawn at natural size.
     QString backgroundPicture;
+
+    // A white window centred on the screen, titled with its name, with a
+    // title bar of that size and its two buttons at those left edges.
+    static ChromeSpec window(const QString &name, QSizeF client, QSizeF titleBar, double closeLeft,
+                             double minimizeLeft);
 };
 
 // A borderless application window with its title bar, close and minimize

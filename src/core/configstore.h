@@ -10,6 +10,20 @@
 // never leaves a half-written setting behind.
 namespace config {
 
+// Where the files live, relative to the program folder.
+namespace files {
+inline QString folder() { return QStringLiteral("配置文件"); }
+inline QString desktopWallpaper() { return QStringLiteral("配置文件/Desktopwallpaper.ini"); }
+inline QString lock() { return QStringLiteral("配置文件/Lock.ini"); }
+inline QString update() { return QStringLiteral("配置文件/Update.ini"); }
+inline QString key() { return QStringLiteral("配置文件/key.ini"); }
+inline QString serverInformation() { return QStringLiteral("配置文件/Serverinformation.ini"); }
+inline QString sites() { return QStringLiteral("配置文件/Sites.ini"); }
+// name is "Bilibili.ini", "OSstore.ini" or "OSweather.ini".
+inline QString icon(const QString &name) { return QStringLiteral("配置文件/Application/") + name; }
+inline QString dailyPicture() { return QStringLiteral("壁纸/必应美图.jpg"); }
+} // namespace files
+
 inline constexpr qint32 kNoPassword = 123;
 
 // True when a file (not a directory) of that name exists.

@@ -7,12 +7,27 @@
 #include "bars/dock.h"
 #include "desktop/desktop.h"
 
+#include <algorithm>
+
 PasswordModule::PasswordModule(Shell &shell)
     : m_shell(shell)
 {
 }
 
-QString PasswordModule::keyFile() const { return m_shell.path(QStringLiteral("配置文件/key.ini")); }
+QString PasswordModule::keyFile() const { return m_shell.path(config::files::key()); }
+
+void PasswordModule::keepDigits(int &keyAscii)
+{
+    if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8))
+        keyAscii = 0;
+}
+
+bool PasswordModule::allDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
 
 void PasswordModule::LoadPassword()
 {
@@ -26,11 +41,8 @@ void PasswordModule::LoadPassword()
 void PasswordModule::SetPassword()
 {
     const QString text = newPasswordText ? newPasswordText() : QString();
-    bool digitsOnly = !text.isEmpty();
-    for (QChar c : text)
-        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     MessageWindow &msg = m_shell.message();
-    if (!digitsOnly || text.size() > 6) {
+    if (!allDigits(text) || text.size() > 6) {
         // Text pasted past the digit filter is refused, never stored.
         msg.e().Label3.setCaption(QStringLiteral("请输入正确的密码格式!"));
         msg.show();

@@ -19,6 +19,10 @@ public:
 
     QString keyFile() const;
 
+    // The password boxes take digits and Backspace only.
+    static void keepDigits(int &keyAscii);
+    static bool allDigits(const QString &text);
+
     void LoadPassword();
     // After the status bar has rolled up: the login panel replaces the dock
     // and the icons while a password is in force.

@@ -20,7 +20,7 @@ SystemCommands::SystemCommands(Shell &shell)
 
 QString SystemCommands::dailyPictureFile() const
 {
-    return m_shell.path(QStringLiteral("壁纸/必应美图.jpg"));
+    return m_shell.path(config::files::dailyPicture());
 }
 
 void SystemCommands::continueBoot()
@@ -49,8 +49,7 @@ void SystemCommands::ReadDailyPicturePage()
     bool newer = false;
     if (page.pieces >= 23 && page.date) {
         const QFileInfo file(dailyPictureFile());
-        newer = !file.exists()
-                || web::calendarDaysBetween(file.lastModified().date(), *page.date) >= 1;
+        newer = !file.exists() || file.lastModified().date().daysTo(*page.date) >= 1;
     }
     if (newer && page.pictureUrlClosed && !page.pictureUrl.isEmpty()) {
         DailyPictureUrl = page.pictureUrl;
@@ -67,7 +66,7 @@ void SystemCommands::CheckUpdate()
     const QString local = settings.localVersion();
     SystemElements &sys = m_shell.system().e();
     const QString page = sys.连接远程服务器.documentText();
-    config::writeLine(m_shell.path(QStringLiteral("配置文件/Serverinformation.ini")), page);
+    config::writeLine(m_shell.path(config::files::serverInformation()), page);
     const web::UpdateCheck check = web::checkUpdate(page, local);
     settings.setResult(check.result);
     if (check.unreachable) {

@@ -77,8 +77,8 @@ void SystemWindow::watchSettings()
     // unchanged the tick has nothing to do, so the clock may sleep through
     // it and a change of the file wakes it.
     Shell &shell = context();
-    const QString wallpaperFile = shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini"));
-    const QString lockFile = shell.path(QStringLiteral("配置文件/Lock.ini"));
+    const QString wallpaperFile = shell.path(config::files::desktopWallpaper());
+    const QString lockFile = shell.path(config::files::lock());
     e().Wallpaperservice.setIdleWhen([this, wallpaperFile] {
         return (Wallpaper == 0 || Wallpaper == 1) && m_wallpaperStamp.size >= 0
                 && stampOf(wallpaperFile) == m_wallpaperStamp;
@@ -88,7 +88,7 @@ void SystemWindow::watchSettings()
                 && stampOf(lockFile) == m_lockStamp;
     });
     m_watcher = std::make_unique<QFileSystemWatcher>();
-    const QString folder = shell.path(QStringLiteral("配置文件"));
+    const QString folder = shell.path(config::files::folder());
     const auto rewatch = [this, folder, wallpaperFile, lockFile] {
         m_watcher->addPath(folder);
         for (const QString &f : {wallpaperFile, lockFile}) {
@@ -134,14 +134,14 @@ void SystemWindow::iconTick()
     Shell &shell = context();
     DesktopElements &d = shell.desktop().e();
     const std::pair<const char *, host::PictureBox *> icons[] = {
-            {"配置文件/Application/Bilibili.ini", &d.Bilibili},
-            {"配置文件/Application/OSstore.ini", &d.OSstore},
-            {"配置文件/Application/OSweather.ini", &d.Weather},
+            {"Bilibili.ini", &d.Bilibili},
+            {"OSstore.ini", &d.OSstore},
+            {"OSweather.ini", &d.Weather},
     };
     for (const auto &[file, icon] : icons) {
         // A line without its tags leaves the icon where it is.
-        if (const auto pos
-            = config::parseIconPosition(config::readFirstLine(shell.path(QString::fromUtf8(file)))))
+        if (const auto pos = config::parseIconPosition(config::readFirstLine(
+                    shell.path(config::files::icon(QString::fromUtf8(file))))))
             icon->move(pos->x(), pos->y());
     }
     e().Iconservice.setEnabled(false);
@@ -150,7 +150,7 @@ void SystemWindow::iconTick()
 void SystemWindow::lockpaperTick()
 {
     Shell &shell = context();
-    const QString file = shell.path(QStringLiteral("配置文件/Lock.ini"));
+    const QString file = shell.path(config::files::lock());
     m_lockStamp = stampOf(file);
     Lockpaper = config::readLeadingNumber(file).value_or(kUnreadable);
     if (Lockpaper == 0 || Lockpaper == 1) {
@@ -170,7 +170,7 @@ SystemWindow::Stamp SystemWindow::stampOf(const QString &path) const
 void SystemWindow::wallpaperTick()
 {
     Shell &shell = context();
-    const QString file = shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini"));
+    const QString file = shell.path(config::files::desktopWallpaper());
     // While the choice is a built-in picture the service runs for the whole
     // run; reread the file only when it changed.
     const Stamp stamp = stampOf(file);
@@ -191,7 +191,7 @@ void SystemWindow::wallpaperTick()
 
 void SystemWindow::autoupdateTick()
 {
-    AutoUpdate = config::readLeadingNumber(context().path(QStringLiteral("配置文件/Update.ini")))
+    AutoUpdate = config::readLeadingNumber(context().path(config::files::update()))
                          .value_or(kUnreadable);
     e().Autoupdateservice.setEnabled(false);
 }

@@ -60,7 +60,7 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
     icon.onDoubleClick = std::move(open);
     chrome::wireSharedDrag(icon, icon, shell.drag, false);
     // Every button up over an icon, drag or not, stores where it stands.
-    const QString path = shell.path(QStringLiteral("配置文件/Application/") + file);
+    const QString path = shell.path(config::files::icon(file));
     icon.onMouseUp = [&icon, up = icon.onMouseUp, path](int button, int shift, double x, double y) {
         up(button, shift, x, y);
         config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
@@ -76,10 +76,7 @@ void Desktop::wire(DesktopElements &e)
              [&shell] { shell.animeAssistant().show(); });
     wireIcon(e.OSstore, QStringLiteral("OSstore.ini"), [&shell] { shell.appStore().show(); });
     wireIcon(e.Weather, QStringLiteral("OSweather.ini"), [&shell] { shell.weather().show(); });
-    e.密码.onKeyPress = [](int &key) {
-        if (!((key >= '0' && key <= '9') || key == 8))
-            key = 0;
-    };
+    e.密码.onKeyPress = &PasswordModule::keepDigits;
     e.登陆键.onMouseDown = [&shell](int button, int, double, double) {
         if (button == host::LeftButton)
             shell.password().Login();
@@ -101,7 +98,7 @@ void Desktop::loaded()
     // shown maximized.
     Q_UNUSED(screen);
     shell.system().e().Iconservice.setEnabled(true);
-    PicPath = shell.path(QStringLiteral("壁纸/必应美图.jpg"));
+    PicPath = shell.path(config::files::dailyPicture());
     shell.message().Systemkey = false;
     shell.password().LoadPassword();
 }

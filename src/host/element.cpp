@@ -202,12 +202,9 @@ bool Element::dispatchMouse(QEvent *event)
 bool Element::dispatchKey(QEvent *event)
 {
     auto *ke = static_cast<QKeyEvent *>(event);
-    bool consumed = false;
-    if (const KeyDownHandler down = onKeyDown)
-        down(ke->key(), shiftCode(ke->modifiers()));
     const KeyPressHandler press = onKeyPress;
     if (!press)
-        return consumed;
+        return false;
     int ascii = 0;
     switch (ke->key()) {
     case Qt::Key_Backspace:
@@ -226,7 +223,7 @@ bool Element::dispatchKey(QEvent *event)
         break;
     }
     if (ascii == 0)
-        return consumed;
+        return false;
     press(ascii);
     return ascii == 0;
 }

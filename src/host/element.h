@@ -17,7 +17,6 @@ enum ShiftState : int { ShiftKey = 1, CtrlKey = 2, AltKey = 4 };
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
 // Called for each typed character; set keyAscii to 0 to discard it.
 using KeyPressHandler = std::function<void(int &keyAscii)>;
-using KeyDownHandler = std::function<void(int keyCode, int shift)>;
 
 class ElementEvents;
 
@@ -55,7 +54,6 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
     KeyPressHandler onKeyPress;
-    KeyDownHandler onKeyDown;
 
     // Entry points of the event filter; each copies its handler before the
     // call because a handler may unload the form this element belongs to.

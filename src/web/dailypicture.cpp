@@ -65,6 +65,4 @@ std::optional<QDate> parsePageDate(const QString &text)
     return date;
 }
 
-qint64 calendarDaysBetween(const QDate &from, const QDate &to) { return from.daysTo(to); }
-
 } // namespace web

@@ -32,7 +32,4 @@ QString dailyPictureFailureInfo();
 // 2026年12月12日, with or without leading zeros; nothing for anything else.
 std::optional<QDate> parsePageDate(const QString &text);
 
-// Midnights between two days: positive when to is later.
-qint64 calendarDaysBetween(const QDate &from, const QDate &to);
-
 } // namespace web

@@ -1,6 +1,8 @@
 #include "testshell.h"
 
 #include "core/bootscreen.h"
+#include "core/configstore.h"
+#include "core/messagewindow.h"
 #include "bars/statusbar.h"
 
 #include <QApplication>
@@ -70,8 +72,8 @@ Shell &TestShell::build()
     config.screen = m_screen.get();
     config.programFolder = m_dir.path();
     if (m_sites) {
-        writeFile(QStringLiteral("配置文件/Sites.ini"), m_sites->sitesIni().toUtf8());
-        config.sites = SiteAddresses::fromFile(path(QStringLiteral("配置文件/Sites.ini")));
+        writeFile(config::files::sites(), m_sites->sitesIni().toUtf8());
+        config.sites = SiteAddresses::fromFile(path(config::files::sites()));
     } else {
         // Nothing listens on the discard port: every site is unreachable.
         config.sites.daily = QStringLiteral("http://127.0.0.1:9/daily/");
@@ -101,6 +103,17 @@ void TestShell::rollUp()
     for (int i = 0; i < 40 && m_shell->statusBar().e().Timer1.enabled(); ++i)
         m_clock.advance(25);
 }
+
+void TestShell::settleMessage()
+{
+    MessageWindow &msg = m_shell->message();
+    for (int i = 0;
+         i < 200 && msg.isLoaded() && (msg.e().动态调整.enabled() || msg.e().过渡动画.enabled());
+         ++i)
+        m_clock.advance(16);
+}
+
+QString TestShell::messageText() { return m_shell->message().e().Label3.caption(); }
 
 void TestShell::writeFile(const QString &relative, const QByteArray &bytes)
 {

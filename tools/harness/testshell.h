@@ -34,6 +34,10 @@ public:
     Shell &restart();
     // Left click on the lock cover and the slide to its end.
     void rollUp();
+    // Steps the clock until the message window has grown and settled.
+    void settleMessage();
+    // The message window's text.
+    QString messageText();
     Shell &shell() { return *m_shell; }
     host::ManualClock &clock() { return m_clock; }
     host::Screen &screen() { return *m_screen; }

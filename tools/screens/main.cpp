@@ -57,13 +57,6 @@ void save(TestShell &t, const QString &name)
     }
 }
 
-void openMessage(TestShell &t, MessageWindow &msg)
-{
-    t.advance(kFrame);
-    for (int i = 0; i < 200 && msg.e().过渡动画.enabled(); ++i)
-        t.advance(kFrame);
-}
-
 void bootScreens()
 {
     TestShell t;
@@ -93,7 +86,7 @@ void missingFiles()
     Shell &shell = t.build();
     shell.start();
     t.advance(2 * kFrame);
-    openMessage(t, shell.message());
+    t.settleMessage();
     save(t, QStringLiteral("04-missing-files"));
 }
 
@@ -114,14 +107,14 @@ void desktopScreens()
     t.advance(20 * kFrame);
     save(t, QStringLiteral("08-menu-bar"));
     t.click(shell.menuBar().e().Shutdown, Qt::LeftButton, {240, 240});
-    openMessage(t, shell.message());
+    t.settleMessage();
     save(t, QStringLiteral("09-exit-question"));
     shell.message().unload();
     shell.menuBar().unload();
     t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
     save(t, QStringLiteral("10-context-menu"));
     t.click(shell.contextMenu().e().Label1, Qt::LeftButton, {1300, 180});
-    openMessage(t, shell.message());
+    t.settleMessage();
     save(t, QStringLiteral("11-wallpaper-information"));
     shell.message().unload();
     ChromeWindow &w = shell.settings();
@@ -154,7 +147,7 @@ void settingsScreens(const QString &version, bool pages)
     t.rollUp();
     t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); });
     if (!pages) {
-        openMessage(t, shell.message());
+        t.settleMessage();
         save(t, QStringLiteral("21-update-prompt"));
         shell.message().unload();
     }
@@ -174,7 +167,7 @@ void settingsScreens(const QString &version, bool pages)
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("1234"));
         save(t, QStringLiteral("18-settings-password"));
         t.click(c.Label3, Qt::LeftButton, {200, 100});
-        openMessage(t, shell.message());
+        t.settleMessage();
         save(t, QStringLiteral("19-settings-update-log"));
     } else {
         t.click(c.Label(2), Qt::LeftButton, {200, 150});

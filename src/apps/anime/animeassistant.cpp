@@ -37,16 +37,13 @@ AnimeElements::AnimeElements(QWidget *surface, Shell &)
 
 ChromeSpec AnimeAssistant::design()
 {
-    ChromeSpec s;
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("B站助手"), {11700, 8850}, {12015, 855}, 240, 720);
+    s.design.start = host::StartPosition::CenterOwner;
     // The picture is a few pixels shorter than the window; the colour
     // under it matches its lower edge.
-    s.design = {QStringLiteral("B站助手"), 11700, 8850, host::StartPosition::CenterOwner, 0, 0,
-                QColor(236, 242, 255)};
-    s.titleBar = QSizeF(12015, 855);
-    s.closeLeft = 240;
-    s.minimizeLeft = 720;
+    s.design.background = QColor(236, 242, 255);
     s.drag = DragKind::PerWindow;
-    s.title = QStringLiteral("B站助手");
     s.titleColor = QColor(255, 255, 255, 0);
     s.backgroundPicture = QStringLiteral("anime-background.jpg");
     return s;

@@ -35,13 +35,9 @@ BrowserElements::BrowserElements(QWidget *surface, Shell &)
 
 ChromeSpec BrowserWindow::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("浏览器"), 18360, 10305, host::StartPosition::CenterScreen, 0, 0,
-                QColor(224, 224, 224)};
-    s.titleBar = QSizeF(18375, 495);
-    s.closeLeft = 360;
-    s.minimizeLeft = 840;
-    s.title = QStringLiteral("浏览器");
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("浏览器"), {18360, 10305}, {18375, 495}, 360, 840);
+    s.design.background = QColor(224, 224, 224);
     return s;
 }
 
@@ -159,7 +155,6 @@ void BrowserWindow::closeTab()
     view.reset();
     c.SSTab1.setCurrentPage(n - 2);
     c.SSTab1.removeLastPage();
-    c.关闭标签.setVisible(c.SSTab1.pageCount() > 1);
     tabChanged();
 }
 

@@ -20,19 +20,9 @@ FilesElements::FilesElements(QWidget *surface, Shell &)
 
 ChromeSpec MyFilesWindow::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("我的文件"),
-                10080,
-                6075,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(10095, 495);
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("我的文件"), {10080, 6075}, {10095, 495}, 120, 600);
     s.titleHeightAtLoad = 600;
-    s.closeLeft = 120;
-    s.minimizeLeft = 600;
-    s.title = QStringLiteral("我的文件");
     return s;
 }
 

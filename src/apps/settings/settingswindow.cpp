@@ -128,17 +128,9 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
 
 ChromeSpec SettingsWindow::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("设置界面"),
-                12330,
-                7005,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(13425, 870);
-    s.closeLeft = 360;
-    s.minimizeLeft = 840;
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("设置界面"), {12330, 7005}, {13425, 870}, 360, 840);
+    s.title.clear(); // the category bar covers the title bar
     s.dragAnyButton = true;
     s.closeEndsWhenFilesMissing = true;
     s.contentAboveTitleBar = true;
@@ -219,10 +211,7 @@ void SettingsWindow::wireContent(SettingsElements &elements)
         c.密码提示.setVisible(true);
         c.密码设定.setFocus();
     };
-    c.密码设定.onKeyPress = [](int &key) {
-        if (!((key >= '0' && key <= '9') || key == 8))
-            key = 0;
-    };
+    c.密码设定.onKeyPress = &PasswordModule::keepDigits;
     c.确认按钮.onMouseDown = [&shell, &c](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
@@ -292,12 +281,11 @@ void SettingsWindow::chooseWallpaper(int which, int button)
 {
     Shell &shell = this->shell();
     if (button == host::LeftButton) {
-        config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")),
-                          QString::number(which));
+        config::writeLine(shell.path(config::files::desktopWallpaper()), QString::number(which));
         shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
         this->c().Bingpicture.setPicture(shell.images().picture(9));
     } else if (button == host::RightButton) {
-        config::writeLine(shell.path(QStringLiteral("配置文件/Lock.ini")), QString::number(which));
+        config::writeLine(shell.path(config::files::lock()), QString::number(which));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
     }
 }
@@ -311,8 +299,7 @@ void SettingsWindow::chooseDailyPicture()
     // successful download shows. The desktop keeps what it shows.
     if (!daily.isNull())
         shell.desktop().self().setPicture(daily);
-    config::writeLine(shell.path(QStringLiteral("配置文件/Desktopwallpaper.ini")),
-                      QStringLiteral("2"));
+    config::writeLine(shell.path(config::files::desktopWallpaper()), QStringLiteral("2"));
     if (daily.isNull())
         shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"),
                                    true);
@@ -324,9 +311,9 @@ void SettingsWindow::toggleAutoUpdate()
     host::PictureBox &sw = this->c().AutoupdateButton;
     if (sw.picture().storeIndex == 9) {
         sw.setPicture(shell.images().picture(10));
-        config::writeLine(shell.path(QStringLiteral("配置文件/Update.ini")), QStringLiteral("1"));
+        config::writeLine(shell.path(config::files::update()), QStringLiteral("1"));
     } else {
         sw.setPicture(shell.images().picture(9));
-        config::writeLine(shell.path(QStringLiteral("配置文件/Update.ini")), QStringLiteral("0"));
+        config::writeLine(shell.path(config::files::update()), QStringLiteral("0"));
     }
 }

@@ -30,22 +30,12 @@ StoreElements::StoreElements(QWidget *surface, Shell &shell)
 
 ChromeSpec AppStoreWindow::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("应用商店"),
-                11280,
-                8280,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(11415, 615);
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("应用商店"), {11280, 8280}, {11415, 615}, 240, 720);
     s.titleLeftTop = 0;
     s.titleFullWidthAtLoad = true;
     s.titleHeightAtLoad = 600;
-    s.closeLeft = 240;
-    s.minimizeLeft = 720;
     s.drag = DragKind::PerWindow;
-    s.title = QStringLiteral("应用商店");
     return s;
 }
 

@@ -24,20 +24,10 @@ VideoElements::VideoElements(QWidget *surface, Shell &)
 
 ChromeSpec VideoPlayer::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("视频播放器"),
-                15750,
-                9780,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(16215, 495);
+    ChromeSpec s = ChromeSpec::window(QStringLiteral("视频播放器"), {15750, 9780}, {16215, 495},
+                                      360, 840);
     s.titleHeightAtLoad = 600;
     s.titleFullWidthAtLoad = true;
-    s.closeLeft = 360;
-    s.minimizeLeft = 840;
-    s.title = QStringLiteral("视频播放器");
     return s;
 }
 

@@ -19,19 +19,7 @@ ViewerElements::ViewerElements(QWidget *surface, Shell &shell)
 
 ChromeSpec ImageViewer::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("图片预览器"),
-                19995,
-                9450,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(18855, 615);
-    s.closeLeft = 120;
-    s.minimizeLeft = 600;
-    s.title = QStringLiteral("图片预览器");
-    return s;
+    return ChromeSpec::window(QStringLiteral("图片预览器"), {19995, 9450}, {18855, 615}, 120, 600);
 }
 
 ImageViewer::ImageViewer(Shell &shell)

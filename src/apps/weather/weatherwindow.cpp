@@ -38,18 +38,8 @@ WeatherElements::WeatherElements(QWidget *surface, Shell &shell)
 
 ChromeSpec WeatherWindow::design()
 {
-    ChromeSpec s;
-    s.design = {QStringLiteral("天气"),
-                10650,
-                6690,
-                host::StartPosition::CenterScreen,
-                0,
-                0,
-                Qt::white};
-    s.titleBar = QSizeF(10695, 495);
-    s.closeLeft = 120;
-    s.minimizeLeft = 600;
-    s.title = QStringLiteral("天气");
+    ChromeSpec s
+            = ChromeSpec::window(QStringLiteral("天气"), {10650, 6690}, {10695, 495}, 120, 600);
     s.backgroundPicture = QStringLiteral("weather-background.jpg");
     return s;
 }
