@@ -114,19 +114,4 @@ void ManualClock::advance(qint64 ms)
     m_now = target;
 }
 
-bool ManualClock::advanceUntil(const std::function<bool()> &pred, qint64 maxMs)
-{
-    const qint64 end = m_now + maxMs;
-    while (!pred()) {
-        const qint64 due = nextDue();
-        if (due < 0 || due > end) {
-            m_now = end;
-            return pred();
-        }
-        runDue(due, true);
-        m_now = std::max(m_now, due);
-    }
-    return true;
-}
-
 } // namespace host

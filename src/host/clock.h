@@ -99,9 +99,6 @@ public:
     // Runs every tick due within the next ms milliseconds, in order.
     void advance(qint64 ms);
     void advance(std::chrono::milliseconds ms) { advance(qint64(ms.count())); }
-    // Advances tick by tick until pred() holds or maxMs have passed; returns
-    // whether pred() held.
-    bool advanceUntil(const std::function<bool()> &pred, qint64 maxMs);
 
 protected:
     void setTickTime(qint64 t) override { m_now = t; }

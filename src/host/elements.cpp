@@ -34,12 +34,6 @@ void PictureSurface::setBackColor(const QColor &color)
     update();
 }
 
-void PictureSurface::setStretch(bool stretch)
-{
-    m_stretch = stretch;
-    update();
-}
-
 void PictureSurface::setBorderColor(const QColor &color)
 {
     m_border = color;
@@ -52,12 +46,7 @@ void PictureSurface::paintEvent(QPaintEvent *)
     if (m_back.isValid() && m_back.alpha() > 0)
         p.fillRect(rect(), m_back);
     if (!m_picture.isNull()) {
-        if (m_stretch) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawPixmap(rect(), m_picture.pixmap);
-        } else {
-            p.drawPixmap(0, 0, m_picture.pixmap);
-        }
+        p.drawPixmap(0, 0, m_picture.pixmap);
     }
     if (m_border.isValid() && m_border.alpha() > 0) {
         p.setPen(m_border);
@@ -79,8 +68,6 @@ const Picture &PictureBox::picture() const { return surface()->picture(); }
 void PictureBox::setBackColor(const QColor &color) { surface()->setBackColor(color); }
 
 QColor PictureBox::backColor() const { return surface()->backColor(); }
-
-void PictureBox::setStretch(bool stretch) { surface()->setStretch(stretch); }
 
 Label::Label(QWidget *parent, const QString &caption)
     : Element(new QLabel(caption, parent))
@@ -322,8 +309,6 @@ QString TabControl::caption(int index) const
 {
     return m_headers ? m_headers->tabText(index) : QString();
 }
-
-int TabControl::headerHeight() const { return m_headers ? m_headers->sizeHint().height() : 0; }
 
 void TabControl::setHeaders(const QStringList &captions)
 {

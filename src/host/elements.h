@@ -16,7 +16,7 @@ class QTabBar;
 namespace host {
 
 // Draws an optional background colour and a picture at its natural size from
-// the top-left corner (or stretched over the element when asked).
+// the top-left corner.
 class PictureSurface final : public QWidget
 {
 public:
@@ -25,7 +25,6 @@ public:
     const Picture &picture() const { return m_picture; }
     void setBackColor(const QColor &color);
     QColor backColor() const { return m_back; }
-    void setStretch(bool stretch);
     void setBorderColor(const QColor &color);
 
 protected:
@@ -35,7 +34,6 @@ private:
     Picture m_picture;
     QColor m_back;
     QColor m_border;
-    bool m_stretch = false;
 };
 
 // Picture box: a container with a background colour and a picture.
@@ -48,7 +46,6 @@ public:
     const Picture &picture() const;
     void setBackColor(const QColor &color);
     QColor backColor() const;
-    void setStretch(bool stretch);
 };
 
 // Image: a picture with no background of its own.
@@ -150,7 +147,6 @@ public:
     void removeLastPage();
     void setCaption(int index, const QString &caption);
     QString caption(int index) const;
-    int headerHeight() const;
     // The current page changed (by a header click or by the program).
     std::function<void(int)> onCurrentChanged;
 

@@ -67,7 +67,6 @@ public:
     void setOpacity(int alpha);
     int opacity() const { return m_opacity; }
     bool isLayered() const { return m_layered; }
-    bool hasOpacity() const { return m_opacity >= 0; }
 
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }

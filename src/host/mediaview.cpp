@@ -170,20 +170,12 @@ void MediaView::setUrl(const QString &pathOrUrl)
     s->update();
 }
 
-void MediaView::play() { surface()->player->play(); }
-
-void MediaView::pause() { surface()->player->pause(); }
-
 bool MediaView::isPlaying() const
 {
     return surface()->player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 int MediaView::volume() const { return surface()->volume->value(); }
-
-void MediaView::setVolume(int percent) { surface()->volume->setValue(percent); }
-
-qint64 MediaView::position() const { return surface()->player->position(); }
 
 qint64 MediaView::duration() const { return surface()->player->duration(); }
 
@@ -197,7 +189,5 @@ void MediaView::reserveControlSpace(int pixels)
 {
     surface()->reserved->setFixedWidth(std::max(pixels, 0));
 }
-
-QMediaPlayer *MediaView::player() const { return surface()->player; }
 
 } // namespace host

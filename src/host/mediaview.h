@@ -3,14 +3,6 @@
 #include "element.h"
 
 #include <QImage>
-#include <QUrl>
-
-#include <memory>
-
-class QMediaPlayer;
-class QAudioOutput;
-class QVideoSink;
-class QVideoFrame;
 
 namespace host {
 
@@ -25,18 +17,13 @@ public:
 
     void setUrl(const QString &pathOrUrl);
     QString url() const { return m_url; }
-    void play();
-    void pause();
     bool isPlaying() const;
     int volume() const;
-    void setVolume(int percent);
-    qint64 position() const;
     qint64 duration() const;
     // Frames painted so far, and the last one.
     int framesShown() const;
     QImage lastFrame() const;
     QString errorText() const;
-    QMediaPlayer *player() const;
 
     static constexpr int kControlsHeight = 36;
     // Leaves room in the control row, after the play button, for an element
