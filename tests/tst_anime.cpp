@@ -151,12 +151,12 @@ private Q_SLOTS:
 
         t.settleMessage();
         t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
-        QVERIFY(shell.browser().isVisible());
+        QVERIFY(shell.browser()->window().isVisible());
         QVERIFY(!a.isVisible());
         QVERIFY(!shell.message().isLoaded());
         QVERIFY(waitUntil(
                 [&] {
-                    return shell.browser().webBrowser(0).view()->url().toString()
+                    return dynamic_cast<BrowserWindow &>(*shell.browser()).webBrowser(0).view()->url().toString()
                             == lists.AnimeLink[1];
                 },
                 20000));

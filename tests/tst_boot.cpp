@@ -3,7 +3,7 @@
 #include "core/bootscreen.h"
 #include "core/imagestore.h"
 #include "core/messagewindow.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 #include "core/systemcommands.h"
 #include "core/systemwindow.h"
 #include "bars/statusbar.h"

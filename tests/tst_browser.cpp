@@ -41,7 +41,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        BrowserWindow &b = shell.browser();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         QVERIFY(!b.c().SSTab1.isVisible());
         t.advance(17 * kFrame);
@@ -74,7 +74,7 @@ private Q_SLOTS:
         TestShell t;
         typed.replace(QStringLiteral("PORT"), QString::number(t.sites().port()));
         Shell &shell = t.build();
-        BrowserWindow &b = shell.browser();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
         enter(t, b, typed);
@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        BrowserWindow &b = shell.browser();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
         b.c().地址栏.edit()->setFocus();
@@ -105,7 +105,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        BrowserWindow &b = shell.browser();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
         b.webBrowser(0).navigate(t.sites().url(Site::Developer));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         shell.desktop().show();
-        BrowserWindow &b = shell.browser();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
         b.currentView().navigate(t.sites().url(Site::Developer));

@@ -1,6 +1,7 @@
 // The window chrome on the manual clock: fades, close and minimize, hover
 // pictures and both kinds of title-bar drag.
-#include "apps/browser/browserwindow.h"
+#include "core/browser.h"
+#include "core/chrome.h"
 #include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.browser();
+        ChromeWindow &w = shell.browser()->window();
         w.show();
         t.advance(17 * kFrame);
         QCOMPARE(w.closeButton().picture().storeIndex, 1);

@@ -1,7 +1,8 @@
 // From the lock cover to a working desktop, driven through real mouse and
 // key events on the manual clock: roll-up, icons, password, menu bar, dock,
 // context menu and Esc.
-#include "apps/browser/browserwindow.h"
+#include "core/browser.h"
+#include "core/chrome.h"
 #include "apps/store/appstorewindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
@@ -14,7 +15,7 @@
 #include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 #include "core/systemcommands.h"
 #include "core/systemwindow.h"
 #include "desktop/contextmenu.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
         host::Image *buttons[]
                 = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
         ChromeWindow *windows[]
-                = {&shell.videoPlayer(), &shell.browser(), &shell.settings(), &shell.myFiles()};
+                = {&shell.videoPlayer(), &shell.browser()->window(), &shell.settings(), &shell.myFiles()};
         for (int i = 0; i < 4; ++i) {
             t.click(*buttons[i], Qt::RightButton, {480, 480});
             QVERIFY(!windows[i]->isLoaded());

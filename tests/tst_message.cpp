@@ -5,7 +5,7 @@
 #include "core/configstore.h"
 #include "core/imagestore.h"
 #include "core/messagewindow.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 
 #include "testmain.h"
 #include "testshell.h"

@@ -6,7 +6,7 @@
 #include "core/configstore.h"
 #include "core/imagestore.h"
 #include "core/messagewindow.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 

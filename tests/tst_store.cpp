@@ -1,6 +1,7 @@
 // The app store's showcase: placement, rotation on the manual clock and the
 // picture that opens the developer site.
-#include "apps/browser/browserwindow.h"
+#include "core/browser.h"
+#include "core/chrome.h"
 #include "apps/store/appstorewindow.h"
 
 #include "testmain.h"
@@ -65,18 +66,31 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        QString browsed;
-        shell.browse = [&](const QString &address) { browsed = address; };
+        // A stand-in for the browser library records what it is asked to open.
+        struct RecordingBrowser final : Browser
+        {
+            explicit RecordingBrowser(Shell &shell)
+                : w(shell, ChromeSpec::window(QStringLiteral("浏览器"), {4800, 3600}, {4800, 495}, 360, 840))
+            {
+            }
+            ChromeWindow &window() override { return w; }
+            void browse(const QString &address) override { browsed = address; }
+            void browseFirstTab(const QString &address) override { browsed = address; }
+            ChromeWindow w;
+            QString browsed;
+        } browser(shell);
+        shell.links.browser = [&] { return &browser; };
+        const QString &browsed = browser.browsed;
         AppStoreWindow &w = shell.appStore();
         w.show();
         t.advance(5000);
         StoreElements &c = w.c();
         t.click(c.展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
-        QVERIFY(!shell.browser().isLoaded());
+        QVERIFY(!shell.browser()->window().isLoaded());
         t.click(c.展示栏M, Qt::RightButton, {900, 1200});
-        QVERIFY(!shell.browser().isLoaded());
+        QVERIFY(!shell.browser()->window().isLoaded());
         t.click(c.展示栏M, Qt::LeftButton, {900, 1200}); // its visible part at the right edge
-        QVERIFY(shell.browser().isVisible());
+        QVERIFY(shell.browser()->window().isVisible());
         QCOMPARE(browsed, shell.sites().developer);
     }
 };

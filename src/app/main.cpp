@@ -1,6 +1,6 @@
-#include "core/shell.h"
 #include "core/configstore.h"
 #include "core/sites.h"
+#include "shell/pelorixshell.h"
 
 #include "host/elements.h"
 #include "host/fonts.h"
@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQuickWindow>
 #include <QScreen>
 
 #include <unistd.h>
@@ -38,10 +37,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
     // Everything is drawn on the CPU: with OpenGL one web view makes every
-    // repaint of the screen cost a frame.
+    // repaint of the screen cost a frame. The web engine, loaded later with
+    // the browser, reads its renderer from the environment.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 
     const QString folder = programFolder(argv[0]);
     host::useFontConfig(folder + QStringLiteral("/fonts"));
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     config.screen = &screen;
     config.programFolder = folder;
     config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
-    Shell shell(config);
+    PelorixShell shell(config);
     screen.onEnd = [](int code) { QCoreApplication::exit(code); };
     shell.start();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #include "dock.h"
 
-#include "apps/browser/browserwindow.h"
+#include "core/browser.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/video/videoplayer.h"
@@ -52,7 +52,13 @@ void Dock::wire(DockElements &e)
         };
     };
     launcher(e.视频播放器按钮, shell.videoPlayer());
-    launcher(e.浏览器按钮, shell.browser());
+    // The browser's library is loaded on the first press, not with the dock.
+    e.浏览器按钮.onMouseDown = [&shell](int b, int, double, double) {
+        if (b != host::LeftButton)
+            return;
+        if (Browser *browser = shell.browser())
+            browser->window().show();
+    };
     launcher(e.系统设置按钮, shell.settings());
     launcher(e.系统文件按钮, shell.myFiles());
     self().onMouseDown = [&shell](int b, int, double, double) {

@@ -3,7 +3,7 @@
 #include "core/assets.h"
 #include "dock.h"
 #include "menubar.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"

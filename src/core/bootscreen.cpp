@@ -1,9 +1,7 @@
 #include "bootscreen.h"
 
 #include "configstore.h"
-#include "desktop/desktop.h"
 #include "shell.h"
-#include "bars/statusbar.h"
 #include "systemwindow.h"
 
 #include "host/screen.h"
@@ -122,7 +120,7 @@ void BootScreen::fadeTick()
     sys.Wallpaperservice.setEnabled(true);
     sys.Autoupdateservice.setEnabled(true);
     shell.FilesMissing = false;
-    shell.statusBar().show();
-    shell.desktop().show();
+    if (shell.links.showCoverAndDesktop)
+        shell.links.showCoverAndDesktop();
     unload();
 }

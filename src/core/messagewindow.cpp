@@ -1,12 +1,8 @@
 #include "messagewindow.h"
 
-#include "apps/anime/animeassistant.h"
-#include "apps/browser/browserwindow.h"
-#include "apps/store/appstorewindow.h"
 #include "assets.h"
 #include "chrome.h"
 #include "imagestore.h"
-#include "passwordmodule.h"
 #include "shell.h"
 #include "systemcommands.h"
 
@@ -95,13 +91,9 @@ void MessageWindow::createElements(QWidget *surface)
     e.Image2.onMouseDown = [this](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
-        m_shell.browser().show();
-        m_shell.animeAssistant().hide();
         unload();
-        const QStringList &links = m_shell.commands().anime.AnimeLink;
-        const int mark = m_shell.animeAssistant().IndexMark;
-        if (mark >= 0 && mark < links.size())
-            m_shell.browser().webBrowser(0).navigate(links.at(mark));
+        if (m_shell.links.playAnimeEntry)
+            m_shell.links.playAnimeEntry();
     };
 }
 
@@ -162,13 +154,14 @@ void MessageWindow::confirmPressed()
     MessageElements &e = *m_e;
     if (Systemupdate) {
         Systemupdate = false;
-        m_shell.appStore().show();
+        if (m_shell.links.openStore)
+            m_shell.links.openStore();
         unload();
     } else if (Systemkey) {
         e.Label3.setCaption(QStringLiteral("密码设置成功!"));
         Systemkey = false;
-        m_shell.password().SetPassword();
-        m_shell.password().clearNewPasswordBox();
+        if (m_shell.links.storeNewPassword)
+            m_shell.links.storeNewPassword();
     } else {
         e.确认按钮.setVisible(false);
         e.取消按钮.setVisible(false);

@@ -11,6 +11,8 @@
 
 namespace host {
 class Clock;
+class Form;
+class PictureBox;
 class Screen;
 } // namespace host
 
@@ -29,7 +31,7 @@ class MyFilesWindow;
 class ImageViewer;
 class AppStoreWindow;
 class VideoPlayer;
-class BrowserWindow;
+class Browser;
 class AnimeAssistant;
 class Sidebar;
 class Imagestore;
@@ -46,10 +48,40 @@ struct HostConfig
     QString programFolder;
     SiteAddresses sites = SiteAddresses::publicSites();
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Where the browser library is found; the executable's folder when empty.
+    QString libraryFolder;
 };
 
-// Owns one object of every window, the shared values and the host services.
-// Windows reach each other through it; there are no globals.
+// What the core windows ask of the windows above them. The place that
+// builds the shell fills these in; the core never includes those windows,
+// and an unset link does nothing.
+struct WindowLinks
+{
+    // The boot's hand-over: the lock cover over the desktop.
+    std::function<void()> showCoverAndDesktop;
+    // What the wallpaper services paint.
+    host::Form *desktop = nullptr;
+    host::Form *cover = nullptr;
+    std::function<QString()> dailyPicturePath;
+    // The desktop icons, in the order of their position files.
+    std::function<host::PictureBox *(int index)> icon;
+    std::function<void(const QString &time, const QString &date)> showClock;
+    // The update check's local version and where its result is shown.
+    std::function<QString()> localVersion;
+    std::function<void(const QString &)> showUpdateResult;
+    // The message window's branches that open other windows.
+    std::function<void()> openStore;
+    std::function<void()> playAnimeEntry;
+    // The password module's work for the service window and the dialog.
+    std::function<void()> loadPassword;
+    std::function<void()> storeNewPassword;
+    // Loads the browser library on first use; null when it cannot be loaded.
+    std::function<Browser *()> browser;
+};
+
+// The shared values and host services, and where every window can be found.
+// The windows are built and owned by the place that wires them together;
+// they reach each other through here. There are no globals.
 class Shell final
 {
 public:
@@ -64,58 +96,63 @@ public:
     QString path(const QString &relative) const;
     const SiteAddresses &sites() const { return m_config.sites; }
     QDateTime now() const { return m_config.now(); }
+    const HostConfig &config() const { return m_config; }
 
     // Shows the boot screen: the program starts here.
     void start();
 
-    BootScreen &boot() { return *m_boot; }
-    SystemWindow &system() { return *m_system; }
-    MessageWindow &message() { return *m_message; }
-    StatusBar &statusBar() { return *m_statusBar; }
-    Desktop &desktop() { return *m_desktop; }
-    MenuBar &menuBar() { return *m_menuBar; }
-    Dock &dock() { return *m_dock; }
-    ContextMenu &contextMenu() { return *m_contextMenu; }
-    SettingsWindow &settings() { return *m_settings; }
-    MyFilesWindow &myFiles() { return *m_myFiles; }
-    BrowserWindow &browser() { return *m_browser; }
-    VideoPlayer &videoPlayer() { return *m_videoPlayer; }
-    AnimeAssistant &animeAssistant() { return *m_animeAssistant; }
-    Sidebar &sidebar() { return *m_sidebar; }
-    AppStoreWindow &appStore() { return *m_appStore; }
-    WeatherWindow &weather() { return *m_weather; }
-    ImageViewer &imageViewer() { return *m_imageViewer; }
+    BootScreen &boot() { return *windows.boot; }
+    SystemWindow &system() { return *windows.system; }
+    MessageWindow &message() { return *windows.message; }
+    StatusBar &statusBar() { return *windows.statusBar; }
+    Desktop &desktop() { return *windows.desktop; }
+    MenuBar &menuBar() { return *windows.menuBar; }
+    Dock &dock() { return *windows.dock; }
+    ContextMenu &contextMenu() { return *windows.contextMenu; }
+    SettingsWindow &settings() { return *windows.settings; }
+    MyFilesWindow &myFiles() { return *windows.myFiles; }
+    VideoPlayer &videoPlayer() { return *windows.videoPlayer; }
+    AnimeAssistant &animeAssistant() { return *windows.animeAssistant; }
+    Sidebar &sidebar() { return *windows.sidebar; }
+    AppStoreWindow &appStore() { return *windows.appStore; }
+    WeatherWindow &weather() { return *windows.weather; }
+    ImageViewer &imageViewer() { return *windows.imageViewer; }
+    PasswordModule &password() { return *windows.password; }
     Imagestore &images() { return *m_images; }
-    PasswordModule &password() { return *m_password; }
     SystemCommands &commands() { return *m_commands; }
+    // The browser, loading its library the first time; null when the
+    // library cannot be loaded (the user has been told).
+    Browser *browser() { return links.browser ? links.browser() : nullptr; }
+
+    // Filled in by the place that builds the windows.
+    struct Windows
+    {
+        BootScreen *boot = nullptr;
+        SystemWindow *system = nullptr;
+        MessageWindow *message = nullptr;
+        StatusBar *statusBar = nullptr;
+        Desktop *desktop = nullptr;
+        MenuBar *menuBar = nullptr;
+        Dock *dock = nullptr;
+        ContextMenu *contextMenu = nullptr;
+        SettingsWindow *settings = nullptr;
+        MyFilesWindow *myFiles = nullptr;
+        VideoPlayer *videoPlayer = nullptr;
+        AnimeAssistant *animeAssistant = nullptr;
+        Sidebar *sidebar = nullptr;
+        AppStoreWindow *appStore = nullptr;
+        WeatherWindow *weather = nullptr;
+        ImageViewer *imageViewer = nullptr;
+        PasswordModule *password = nullptr;
+    } windows;
+    WindowLinks links;
 
     // Shared values.
     bool FilesMissing = false;
     DragState drag;
-    // Opens an address in the browser's current tab, once the browser shows
-    // pages.
-    std::function<void(const QString &)> browse;
 
 private:
     HostConfig m_config;
     std::unique_ptr<Imagestore> m_images;
-    std::unique_ptr<PasswordModule> m_password;
     std::unique_ptr<SystemCommands> m_commands;
-    std::unique_ptr<BootScreen> m_boot;
-    std::unique_ptr<SystemWindow> m_system;
-    std::unique_ptr<MessageWindow> m_message;
-    std::unique_ptr<StatusBar> m_statusBar;
-    std::unique_ptr<Desktop> m_desktop;
-    std::unique_ptr<MenuBar> m_menuBar;
-    std::unique_ptr<Dock> m_dock;
-    std::unique_ptr<ContextMenu> m_contextMenu;
-    std::unique_ptr<SettingsWindow> m_settings;
-    std::unique_ptr<MyFilesWindow> m_myFiles;
-    std::unique_ptr<BrowserWindow> m_browser;
-    std::unique_ptr<VideoPlayer> m_videoPlayer;
-    std::unique_ptr<AnimeAssistant> m_animeAssistant;
-    std::unique_ptr<Sidebar> m_sidebar;
-    std::unique_ptr<AppStoreWindow> m_appStore;
-    std::unique_ptr<WeatherWindow> m_weather;
-    std::unique_ptr<ImageViewer> m_imageViewer;
 };

@@ -1,11 +1,9 @@
 #include "systemcommands.h"
 
-#include "apps/store/appstorewindow.h"
 #include "bootscreen.h"
 #include "shell.h"
 #include "systemwindow.h"
 
-#include "apps/settings/settingswindow.h"
 #include "configstore.h"
 #include "messagewindow.h"
 #include "web/dailypicture.h"
@@ -62,13 +60,14 @@ void SystemCommands::ReadDailyPicturePage()
 
 void SystemCommands::CheckUpdate()
 {
-    SettingsWindow &settings = m_shell.settings();
-    const QString local = settings.localVersion();
+    const WindowLinks &links = m_shell.links;
+    const QString local = links.localVersion ? links.localVersion() : QString();
     SystemElements &sys = m_shell.system().e();
     const QString page = sys.连接远程服务器.documentText();
     config::writeLine(m_shell.path(config::files::serverInformation()), page);
     const web::UpdateCheck check = web::checkUpdate(page, local);
-    settings.setResult(check.result);
+    if (links.showUpdateResult)
+        links.showUpdateResult(check.result);
     if (check.unreachable) {
         sys.Updateservice.setEnabled(false);
         return;

@@ -1,14 +1,10 @@
 #include "systemwindow.h"
 
-#include "apps/settings/settingswindow.h"
 #include "bootscreen.h"
 #include "configstore.h"
-#include "desktop/desktop.h"
 #include "imagestore.h"
 #include "messagewindow.h"
-#include "passwordmodule.h"
 #include "shell.h"
-#include "bars/statusbar.h"
 #include "systemcommands.h"
 
 #include "host/http.h"
@@ -62,7 +58,8 @@ void SystemWindow::wire(SystemElements &e)
 void SystemWindow::loaded()
 {
     Shell &shell = context();
-    shell.password().LoadPassword();
+    if (shell.links.loadPassword)
+        shell.links.loadPassword();
     e().Fileservice.setEnabled(true);
     const host::Screen &screen = shell.screen();
     ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
@@ -132,17 +129,14 @@ void SystemWindow::getPictureTick()
 void SystemWindow::iconTick()
 {
     Shell &shell = context();
-    DesktopElements &d = shell.desktop().e();
-    const std::pair<const char *, host::PictureBox *> icons[] = {
-            {"Bilibili.ini", &d.Bilibili},
-            {"OSstore.ini", &d.OSstore},
-            {"OSweather.ini", &d.Weather},
-    };
-    for (const auto &[file, icon] : icons) {
+    const char *const files[] = {"Bilibili.ini", "OSstore.ini", "OSweather.ini"};
+    for (int i = 0; i < 3; ++i) {
+        host::PictureBox *icon = shell.links.icon ? shell.links.icon(i) : nullptr;
         // A line without its tags leaves the icon where it is.
         if (const auto pos = config::parseIconPosition(config::readFirstLine(
-                    shell.path(config::files::icon(QString::fromUtf8(file))))))
-            icon->move(pos->x(), pos->y());
+                    shell.path(config::files::icon(QString::fromUtf8(files[i]))))))
+            if (icon)
+                icon->move(pos->x(), pos->y());
     }
     e().Iconservice.setEnabled(false);
 }
@@ -154,7 +148,8 @@ void SystemWindow::lockpaperTick()
     m_lockStamp = stampOf(file);
     Lockpaper = config::readLeadingNumber(file).value_or(kUnreadable);
     if (Lockpaper == 0 || Lockpaper == 1) {
-        shell.statusBar().self().setPicture(shell.images().picture(Lockpaper == 0 ? 7 : 8));
+        if (shell.links.cover)
+            shell.links.cover->self().setPicture(shell.images().picture(Lockpaper == 0 ? 7 : 8));
         e().Lockpaperservice.setEnabled(false);
     }
 }
@@ -179,12 +174,14 @@ void SystemWindow::wallpaperTick()
         m_wallpaperStamp = stamp;
     }
     if (Wallpaper == 0 || Wallpaper == 1) {
-        shell.desktop().self().setPicture(shell.images().picture(Wallpaper == 0 ? 7 : 8));
+        if (shell.links.desktop)
+            shell.links.desktop->self().setPicture(shell.images().picture(Wallpaper == 0 ? 7 : 8));
     } else if (Wallpaper == 2) {
         // A missing or undecodable daily picture keeps the current wallpaper.
-        const host::Picture daily = host::Picture::fromFile(shell.desktop().PicPath);
-        if (!daily.isNull())
-            shell.desktop().self().setPicture(daily);
+        const QString path = shell.links.dailyPicturePath ? shell.links.dailyPicturePath() : QString();
+        const host::Picture daily = host::Picture::fromFile(path);
+        if (!daily.isNull() && shell.links.desktop)
+            shell.links.desktop->self().setPicture(daily);
         e().Wallpaperservice.setEnabled(false);
     }
 }
@@ -200,7 +197,8 @@ void SystemWindow::updateTick()
 {
     Shell &shell = context();
     if (e().连接远程服务器.busy()) {
-        shell.settings().setResult(QStringLiteral("正在连接至远程服务器..."));
+        if (shell.links.showUpdateResult)
+            shell.links.showUpdateResult(QStringLiteral("正在连接至远程服务器..."));
         return;
     }
     shell.commands().CheckUpdate();
@@ -215,7 +213,6 @@ void SystemWindow::clockTick()
 {
     Shell &shell = context();
     const QDateTime now = shell.now();
-    StatusBarElements &bar = shell.statusBar().e();
-    bar.时间.setCaption(timeText(now));
-    bar.日期.setCaption(dateText(now.date()));
+    if (shell.links.showClock)
+        shell.links.showClock(timeText(now), dateText(now.date()));
 }

@@ -7,7 +7,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
-#include "core/passwordmodule.h"
+#include "desktop/passwordmodule.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
 #include "contextmenu.h"

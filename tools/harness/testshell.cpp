@@ -83,8 +83,9 @@ Shell &TestShell::build()
         config.sites.weather = QStringLiteral("http://127.0.0.1:9/weather/guangzhou/");
         config.sites.search = QStringLiteral("http://127.0.0.1:9/search/baidu?wd=");
     }
-    m_shell = std::make_unique<Shell>(config);
-    return *m_shell;
+    config.libraryFolder = QStringLiteral(PELORIX_LIBRARY_DIR);
+    m_shell = std::make_unique<PelorixShell>(config);
+    return m_shell->shell();
 }
 
 Shell &TestShell::restart()
@@ -97,23 +98,23 @@ Shell &TestShell::restart()
 
 void TestShell::rollUp()
 {
-    host::Element &cover = m_shell->statusBar().self();
+    host::Element &cover = shell().statusBar().self();
     click(cover, Qt::LeftButton, {15000, 12000});
     // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
-    for (int i = 0; i < 40 && m_shell->statusBar().e().Timer1.enabled(); ++i)
+    for (int i = 0; i < 40 && shell().statusBar().e().Timer1.enabled(); ++i)
         m_clock.advance(25);
 }
 
 void TestShell::settleMessage()
 {
-    MessageWindow &msg = m_shell->message();
+    MessageWindow &msg = shell().message();
     for (int i = 0;
          i < 200 && msg.isLoaded() && (msg.e().动态调整.enabled() || msg.e().过渡动画.enabled());
          ++i)
         m_clock.advance(16);
 }
 
-QString TestShell::messageText() { return m_shell->message().e().Label3.caption(); }
+QString TestShell::messageText() { return shell().message().e().Label3.caption(); }
 
 void TestShell::writeFile(const QString &relative, const QByteArray &bytes)
 {
@@ -146,7 +147,7 @@ bool TestShell::bootToDesktop()
     if (!m_shell)
         build();
     m_shell->start();
-    return stepUntil([this] { return !m_shell->boot().isLoaded(); }, 20000);
+    return stepUntil([this] { return !shell().boot().isLoaded(); }, 20000);
 }
 
 QPoint TestShell::screenPoint(host::Element &e, QPointF twips) const

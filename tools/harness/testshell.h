@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell.h"
+#include "shell/pelorixshell.h"
 #include "host/clock.h"
 #include "host/element.h"
 #include "host/screen.h"
@@ -38,7 +39,7 @@ public:
     void settleMessage();
     // The message window's text.
     QString messageText();
-    Shell &shell() { return *m_shell; }
+    Shell &shell() { return m_shell->shell(); }
     host::ManualClock &clock() { return m_clock; }
     host::Screen &screen() { return *m_screen; }
     SampleSites &sites() { return *m_sites; }
@@ -75,7 +76,7 @@ private:
     host::ManualClock m_clock;
     std::unique_ptr<host::Screen> m_screen;
     std::unique_ptr<SampleSites> m_sites;
-    std::unique_ptr<Shell> m_shell;
+    std::unique_ptr<PelorixShell> m_shell;
 };
 
 // Waits in the real event loop until pred holds, bounded.

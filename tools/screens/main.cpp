@@ -28,7 +28,6 @@
 #include "testshell.h"
 
 #include <QApplication>
-#include <QQuickWindow>
 #include <QDir>
 #include <QFile>
 #include <QScreen>
@@ -181,13 +180,14 @@ void chromeWindows()
     Shell &shell = t.build();
     t.bootToDesktop();
     t.rollUp();
+    auto &browser = dynamic_cast<BrowserWindow &>(*shell.browser());
     const struct
     {
         const char *file;
         ChromeWindow *window;
     } windows[] = {
             {"30-my-files", &shell.myFiles()},
-            {"31-browser", &shell.browser()},
+            {"31-browser", &browser},
             {"32-video-player", &shell.videoPlayer()},
             {"33-anime-assistant", &shell.animeAssistant()},
             {"34-app-store", &shell.appStore()},
@@ -210,11 +210,11 @@ void chromeWindows()
             t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
             t.advance(2000);
         }
-        if (w.window == &shell.browser()) {
-            shell.browser().currentView().navigate(t.sites().url(SampleSites::Site::Developer));
+        if (w.window == &browser) {
+            browser.currentView().navigate(t.sites().url(SampleSites::Site::Developer));
             waitUntil(
                     [&] {
-                        return shell.browser().currentView().view()->title()
+                        return browser.currentView().view()->title()
                                 == QStringLiteral("Pelorix OS 官网");
                     },
                     20000);
@@ -243,8 +243,7 @@ int main(int argc, char *argv[])
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     host::useFontConfig(QStringLiteral(PELORIX_FONTS_DIR));
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qputenv("QT_QUICK_BACKEND", "software");
     QApplication app(argc, argv);
     host::installFontSubstitutions();
     QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));

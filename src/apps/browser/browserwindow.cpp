@@ -44,10 +44,13 @@ ChromeSpec BrowserWindow::design()
 BrowserWindow::BrowserWindow(Shell &shell)
     : ChromeWindowOf<BrowserElements>(shell, design())
 {
-    shell.browse = [this](const QString &address) { currentView().navigate(address); };
 }
 
 BrowserWindow::~BrowserWindow() = default;
+
+void BrowserWindow::browse(const QString &address) { currentView().navigate(address); }
+
+void BrowserWindow::browseFirstTab(const QString &address) { webBrowser(0).navigate(address); }
 
 int BrowserWindow::tabCount() { return c().SSTab1.pageCount(); }
 

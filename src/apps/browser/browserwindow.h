@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/browser.h"
 #include "core/chrome.h"
 #include "host/browserview.h"
 
@@ -11,11 +12,15 @@ struct BrowserElements;
 // A tabbed web browser: one address field for addresses and searches, a
 // refresh button, and tabs that behave like a stack — new windows open in the
 // next tab, only the last tab can be closed.
-class BrowserWindow final : public ChromeWindowOf<BrowserElements>
+class BrowserWindow final : public ChromeWindowOf<BrowserElements>, public Browser
 {
 public:
     explicit BrowserWindow(Shell &shell);
     ~BrowserWindow() override;
+
+    ChromeWindow &window() override { return *this; }
+    void browse(const QString &address) override;
+    void browseFirstTab(const QString &address) override;
 
     static ChromeSpec design();
     static QString placeholder() { return QStringLiteral("请输入网址或要搜索的内容"); }

@@ -1,6 +1,6 @@
 #include "appstorewindow.h"
 
-#include "apps/browser/browserwindow.h"
+#include "core/browser.h"
 #include "core/assets.h"
 #include "core/shell.h"
 
@@ -52,9 +52,10 @@ void AppStoreWindow::wireContent(StoreElements &elements)
     elements.展示栏M.onMouseDown = [this](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
-        shell().browser().show();
-        if (shell().browse)
-            shell().browse(shell().sites().developer);
+        if (Browser *browser = shell().browser()) {
+            browser->window().show();
+            browser->browse(shell().sites().developer);
+        }
     };
 }
 

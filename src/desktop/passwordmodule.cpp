@@ -1,11 +1,11 @@
 #include "passwordmodule.h"
 
-#include "configstore.h"
-#include "messagewindow.h"
-#include "shell.h"
+#include "core/configstore.h"
+#include "core/messagewindow.h"
+#include "core/shell.h"
 
 #include "bars/dock.h"
-#include "desktop/desktop.h"
+#include "desktop.h"
 
 #include <algorithm>
 

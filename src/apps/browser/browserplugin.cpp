@@ -1,0 +1,32 @@
+#include "browserplugin.h"
+
+#include "browserwindow.h"
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
+// Exported by Qt GUI; what Qt::AA_ShareOpenGLContexts does at start-up.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// The web engine reads the format of the application's shared OpenGL
+// context when it starts, and fails without one. The program does not make
+// one at start (it would cost every run an OpenGL context); the library
+// makes it here, the first time the browser is needed.
+void ensureShareContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
+} // namespace
+
+std::unique_ptr<Browser> BrowserLibrary::create(Shell &shell)
+{
+    ensureShareContext();
+    return std::make_unique<BrowserWindow>(shell);
+}

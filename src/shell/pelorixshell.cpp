@@ -1,0 +1,172 @@
+#include "pelorixshell.h"
+
+#include "core/bootscreen.h"
+#include "core/browser.h"
+#include "core/chrome.h"
+#include "core/messagewindow.h"
+#include "core/systemcommands.h"
+#include "core/systemwindow.h"
+
+#include "apps/anime/animeassistant.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/settings/settingswindow.h"
+#include "apps/store/appstorewindow.h"
+#include "apps/video/videoplayer.h"
+#include "apps/viewer/imageviewer.h"
+#include "apps/weather/weatherwindow.h"
+#include "bars/dock.h"
+#include "bars/menubar.h"
+#include "bars/sidebar.h"
+#include "bars/statusbar.h"
+#include "desktop/contextmenu.h"
+#include "desktop/desktop.h"
+#include "desktop/passwordmodule.h"
+
+#include <QCoreApplication>
+#include <QPluginLoader>
+
+struct PelorixShell::Windows
+{
+    std::unique_ptr<PasswordModule> password;
+    std::unique_ptr<BootScreen> boot;
+    std::unique_ptr<SystemWindow> system;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<StatusBar> statusBar;
+    std::unique_ptr<MenuBar> menuBar;
+    std::unique_ptr<Dock> dock;
+    std::unique_ptr<ContextMenu> contextMenu;
+    std::unique_ptr<SettingsWindow> settings;
+    std::unique_ptr<MyFilesWindow> myFiles;
+    std::unique_ptr<VideoPlayer> videoPlayer;
+    std::unique_ptr<AnimeAssistant> animeAssistant;
+    std::unique_ptr<Sidebar> sidebar;
+    std::unique_ptr<AppStoreWindow> appStore;
+    std::unique_ptr<WeatherWindow> weather;
+    std::unique_ptr<ImageViewer> imageViewer;
+    std::unique_ptr<MessageWindow> message;
+};
+
+PelorixShell::PelorixShell(HostConfig config)
+    : m_shell(std::move(config))
+    , m_windows(std::make_unique<Windows>())
+{
+    Windows &w = *m_windows;
+    Shell &s = m_shell;
+    // The order of creation is the order of stacking among equals. Each
+    // window is findable as soon as it exists: later ones reach earlier
+    // ones from their constructors.
+    Shell::Windows &f = s.windows;
+    const auto make = [&s](auto &owner, auto *&found) {
+        owner = std::make_unique<std::remove_reference_t<decltype(*owner)>>(s);
+        found = owner.get();
+    };
+    make(w.password, f.password);
+    make(w.boot, f.boot);
+    make(w.system, f.system);
+    make(w.desktop, f.desktop);
+    make(w.statusBar, f.statusBar);
+    make(w.menuBar, f.menuBar);
+    make(w.dock, f.dock);
+    make(w.contextMenu, f.contextMenu);
+    make(w.settings, f.settings);
+    make(w.myFiles, f.myFiles);
+    make(w.videoPlayer, f.videoPlayer);
+    make(w.animeAssistant, f.animeAssistant);
+    make(w.sidebar, f.sidebar);
+    make(w.appStore, f.appStore);
+    make(w.weather, f.weather);
+    make(w.imageViewer, f.imageViewer);
+    // Last, so that it is raised above the windows it reports on.
+    make(w.message, f.message);
+    link();
+}
+
+PelorixShell::~PelorixShell()
+{
+    // Forms first, newest first: their elements hold timers of the clock.
+    Windows &w = *m_windows;
+    w.message.reset();
+    w.imageViewer.reset();
+    w.weather.reset();
+    w.appStore.reset();
+    w.sidebar.reset();
+    w.animeAssistant.reset();
+    w.videoPlayer.reset();
+    m_browser.reset();
+    w.myFiles.reset();
+    w.settings.reset();
+    w.contextMenu.reset();
+    w.dock.reset();
+    w.menuBar.reset();
+    w.statusBar.reset();
+    w.desktop.reset();
+    w.system.reset();
+    w.boot.reset();
+    m_shell.windows = {};
+    m_shell.links = {};
+}
+
+QString PelorixShell::browserLibraryName() { return QStringLiteral("libpelorix-browser.so"); }
+
+void PelorixShell::link()
+{
+    Shell &s = m_shell;
+    WindowLinks &l = s.links;
+    l.showCoverAndDesktop = [&s] {
+        s.statusBar().show();
+        s.desktop().show();
+    };
+    l.desktop = &s.desktop();
+    l.cover = &s.statusBar();
+    l.dailyPicturePath = [&s] { return s.desktop().PicPath; };
+    l.icon = [&s](int index) -> host::PictureBox * {
+        DesktopElements &d = s.desktop().e();
+        host::PictureBox *const icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
+        return index >= 0 && index < 3 ? icons[index] : nullptr;
+    };
+    l.showClock = [&s](const QString &time, const QString &date) {
+        StatusBarElements &bar = s.statusBar().e();
+        bar.时间.setCaption(time);
+        bar.日期.setCaption(date);
+    };
+    l.localVersion = [&s] { return s.settings().localVersion(); };
+    l.showUpdateResult = [&s](const QString &text) { s.settings().setResult(text); };
+    l.openStore = [&s] { s.appStore().show(); };
+    l.playAnimeEntry = [&s] {
+        Browser *browser = s.browser();
+        s.animeAssistant().hide();
+        if (!browser)
+            return;
+        browser->window().show();
+        const QStringList &links = s.commands().anime.AnimeLink;
+        const int mark = s.animeAssistant().IndexMark;
+        if (mark >= 0 && mark < links.size())
+            browser->browseFirstTab(links.at(mark));
+    };
+    l.loadPassword = [&s] { s.password().LoadPassword(); };
+    l.storeNewPassword = [&s] {
+        s.password().SetPassword();
+        s.password().clearNewPasswordBox();
+    };
+    l.browser = [this] { return loadBrowser(); };
+}
+
+Browser *PelorixShell::loadBrowser()
+{
+    if (m_browser || m_browserFailed)
+        return m_browser.get();
+    QString folder = m_shell.config().libraryFolder;
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    m_browserLibrary = std::make_unique<QPluginLoader>(folder + QLatin1Char('/') + browserLibraryName());
+    auto *plugin = qobject_cast<BrowserPlugin *>(m_browserLibrary->instance());
+    if (plugin)
+        m_browser = plugin->create(m_shell);
+    if (!m_browser) {
+        // Never again in this run: one notice, and the rest of the system
+        // goes on without a browser.
+        m_browserFailed = true;
+        m_shell.message().showNotice(QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
+    }
+    return m_browser.get();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/shell.h"
+
+#include <memory>
+
+class QPluginLoader;
+
+// The one place that builds every window and connects them: the windows of
+// the lower layers reach the higher ones only through the links set here.
+class PelorixShell final
+{
+public:
+    explicit PelorixShell(HostConfig config);
+    ~PelorixShell();
+    Q_DISABLE_COPY_MOVE(PelorixShell)
+
+    Shell &shell() { return m_shell; }
+    void start() { m_shell.start(); }
+
+    // The file name of the browser library, beside the executable.
+    static QString browserLibraryName();
+
+private:
+    struct Windows;
+    void link();
+    Browser *loadBrowser();
+
+    Shell m_shell;
+    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<QPluginLoader> m_browserLibrary;
+    std::unique_ptr<Browser> m_browser;
+    bool m_browserFailed = false;
+};
