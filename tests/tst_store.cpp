@@ -93,6 +93,23 @@ private Q_SLOTS:
         QVERIFY(shell.browser()->window().isVisible());
         QCOMPARE(browsed, shell.sites().developer);
     }
+
+    void aMissingBrowserLibraryIsAMessageNotACrash()
+    {
+        TestShell::Options options{false, true};
+        options.libraryFolder = QStringLiteral("/nonexistent");
+        TestShell t(options);
+        Shell &shell = t.build();
+        AppStoreWindow &w = shell.appStore();
+        w.show();
+        t.advance(5000);
+        t.click(w.c().展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
+        t.click(w.c().展示栏M, Qt::LeftButton, {900, 1200});
+        QVERIFY(!shell.browser());
+        t.settleMessage();
+        QCOMPARE(t.messageText(), QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
+        QVERIFY(w.isVisible());
+    }
 };
 
 PELORIX_TEST_MAIN(TestStore)

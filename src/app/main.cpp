@@ -8,10 +8,13 @@
 #include "host/screen.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -25,6 +28,22 @@ QString programFolder(const char *argv0)
         return QFileInfo(self).absolutePath();
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
+
+// For the start-up benchmark: with PELORIX_FIRST_PAINT set, the wall-clock
+// time of the screen's first paint goes to standard error.
+class FirstPaintReport final : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::fprintf(stderr, "first-paint %lld\n",
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -57,6 +76,9 @@ int main(int argc, char *argv[])
     screen.setWindowTitle(QStringLiteral("Pelorix OS"));
     // Without a window manager showFullScreen() alone leaves 640 x 480.
     screen.setGeometry(geometry);
+    FirstPaintReport firstPaint;
+    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT"))
+        screen.installEventFilter(&firstPaint);
     screen.showFullScreen();
 
     host::RealClock clock;

@@ -83,7 +83,8 @@ Shell &TestShell::build()
         config.sites.weather = QStringLiteral("http://127.0.0.1:9/weather/guangzhou/");
         config.sites.search = QStringLiteral("http://127.0.0.1:9/search/baidu?wd=");
     }
-    config.libraryFolder = QStringLiteral(PELORIX_LIBRARY_DIR);
+    config.libraryFolder = m_options.libraryFolder.isEmpty() ? QStringLiteral(PELORIX_LIBRARY_DIR)
+                                                             : m_options.libraryFolder;
     m_shell = std::make_unique<PelorixShell>(config);
     return m_shell->shell();
 }

@@ -22,6 +22,8 @@ public:
         bool withSites = true;
         bool copyDefaults = true;
         QSize screenSize{1920, 1080};
+        // Where the browser library is looked for; the build's by default.
+        QString libraryFolder;
     };
     TestShell();
     explicit TestShell(Options options);

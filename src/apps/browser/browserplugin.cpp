@@ -23,10 +23,27 @@ void ensureShareContext()
     qt_gl_set_global_share_context(context);
 }
 
+// Chromium keeps two zygote processes for as long as the engine lives in
+// this process, even with no page open. Without its sandbox (run as root,
+// where it cannot start) the zygotes serve no purpose: renderers are then
+// started directly and end with their last page, so closing the browser
+// leaves no engine process behind.
+void dropIdleZygotes()
+{
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--no-zygote"))
+        return;
+    flags += flags.isEmpty() ? "--no-zygote" : " --no-zygote";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 } // namespace
 
 std::unique_ptr<Browser> BrowserLibrary::create(Shell &shell)
 {
     ensureShareContext();
+    dropIdleZygotes();
     return std::make_unique<BrowserWindow>(shell);
 }

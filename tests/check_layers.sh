@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Layers depend one way: host <- web <- core <- desktop, bars, apps <- shell
+# <- app. Fails naming every include of a higher layer from a lower one, and
+# any Qt WebEngine include outside the browser library.
+set -u
+cd "$(dirname "$0")/../src"
+status=0
+check() { # folder, higher folders...
+    local folder=$1; shift
+    local pattern
+    pattern="#include \"($(IFS='|'; echo "$*"))/"
+    if grep -rnE "$pattern" "$folder"; then
+        echo "FAIL: $folder includes a higher layer"
+        status=1
+    fi
+}
+check host web core desktop bars apps shell app
+check web core desktop bars apps shell app
+check core desktop bars apps shell app
+check desktop shell app
+check bars shell app
+check apps shell app
+check shell app
+web=$(grep -rlE '#include <QWebEngine|#include <QtWebEngine' . \
+    | grep -vE '^\./(apps/browser/|host/browserview\.)')
+if [[ -n "$web" ]]; then
+    echo "FAIL: Qt WebEngine outside the browser library:"; echo "$web"
+    status=1
+fi
+(( status == 0 )) && echo "layers: every include points down"
+exit $status
