@@ -219,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(shell.dock().isVisible());
         QCOMPARE(shell.password().KeyLock, 0);
 
-        // Locking from the menu bar brings the cover back; no second login.
+        // Locking from the menu bar brings the cover back, and the
+        // password is asked again after the roll-up.
         t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
         for (int i = 0; i < 20; ++i)
             t.advance(kFrame);
@@ -229,8 +230,36 @@ private Q_SLOTS:
         QVERIFY(shell.statusBar().isTopmost());
         t.advance(1000);
         t.rollUp();
+        QVERIFY(d.密码.isVisible());
+        QVERIFY(!d.Weather.isVisible());
+        QVERIFY(!shell.dock().isVisible());
+        type(t, QStringLiteral("012345"));
+        t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
         QVERIFY(d.Weather.isVisible());
+    }
+
+    void lockAsksForAPasswordSetInThisRun()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = shell.desktop().e();
+        QVERIFY(!d.密码.isVisible());
+        // A password stored while the desktop is open, as the settings do.
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        for (int i = 0; i < 20; ++i)
+            t.advance(kFrame);
+        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.advance(1000);
+        t.rollUp();
+        QVERIFY(d.密码.isVisible());
+        QVERIFY(!shell.dock().isVisible());
+        // Esc works at once, without a click on the desktop first.
+        t.key(Qt::Key_Escape);
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
     }
 
     void menuBarSlidesInAndShutsDown()

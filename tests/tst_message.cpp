@@ -164,6 +164,10 @@ private Q_SLOTS:
         QTest::newRow("pasted letters refused")
                 << "12a456"
                 << "请输入正确的密码格式!" << QByteArray("\x7b\x00\x00\x00", 4);
+        // Worth the stored "no password": it would switch the lock off.
+        QTest::newRow("value of no password refused")
+                << "000123"
+                << "该密码不可用,请重试!" << QByteArray("\x7b\x00\x00\x00", 4);
     }
     void passwordPrompt()
     {
@@ -189,9 +193,30 @@ private Q_SLOTS:
         QVERIFY(!msg.Systemkey);
         QVERIFY(box.isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key);
-        // The flag is spent: a second confirm ends the program.
+        // The flag is spent: a second confirm is an OK that closes the
+        // notice, never a shut-down.
         t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
-        QVERIFY(t.screen().hasEnded());
+        QVERIFY(!t.screen().hasEnded());
+        QVERIFY(!msg.isLoaded());
+    }
+
+    void anUnwritableKeyFileIsReported()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        // A folder where the key file belongs: the write cannot succeed.
+        QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini"))));
+        QString box = QStringLiteral("456789");
+        shell.password().newPasswordText = [&] { return box; };
+        MessageWindow &msg = shell.message();
+        msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
+        msg.Systemkey = true;
+        msg.show();
+        open(t, msg);
+        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("密码设置失败!"));
+        QVERIFY(!t.screen().hasEnded());
     }
 
     void noticeCloseButton()

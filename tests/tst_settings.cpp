@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(c.密码设定.isVisible() && c.确认按钮.isVisible() && c.密码提示.isVisible());
 
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
-        QCOMPARE(t.messageText(), QStringLiteral("请输入正确的密码格式!"));
+        QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
         QVERIFY(!shell.message().Systemkey);
         shell.message().unload();
 
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(again.password().SavedKey, 456789);
     }
 
-    void passwordPromptSecondConfirmEnds()
+    void passwordPromptSecondConfirmCloses()
     {
         TestShell t({false, true});
         Shell &shell = t.build();
@@ -289,7 +289,29 @@ private Q_SLOTS:
         QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00", 4));
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
-        QVERIFY(t.screen().hasEnded());
+        QVERIFY(!t.screen().hasEnded());
+        QVERIFY(!shell.message().isLoaded());
+    }
+
+    void updatePromptWaitsForTheLogin()
+    {
+        TestShell t;
+        t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x55\xf8\x06\x00", 4));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp(); // automatic updating is on in the shipped Update.ini
+        QVERIFY(checked(t));
+        DesktopElements &d = shell.desktop().e();
+        QVERIFY(d.密码.isVisible());
+        QVERIFY(!shell.message().isLoaded());
+        t.click(d.密码, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(d.密码.edit(), QStringLiteral("456789"));
+        t.click(d.登陆键);
+        QVERIFY(!d.密码.isVisible());
+        QVERIFY(shell.message().isVisible());
+        QVERIFY(shell.message().Systemupdate);
+        QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
     }
 
     void removePassword()

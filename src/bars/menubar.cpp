@@ -3,6 +3,7 @@
 #include "core/assets.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
+#include "desktop/passwordmodule.h"
 #include "statusbar.h"
 
 #include "host/screen.h"
@@ -47,6 +48,9 @@ void MenuBar::wire(MenuBarElements &e)
     e.Lockscreen.onMouseDown = [this, &shell](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
+        // The stored password is read again, as at start: one set since
+        // then locks too.
+        shell.password().LoadPassword();
         shell.statusBar().unload();
         shell.statusBar().show();
         unload();

@@ -136,5 +136,8 @@ void StatusBar::finish()
         sys.Updateservice.setEnabled(true);
     }
     shell.password().ApplyLock();
+    // Keys go to the desktop at once (Esc asks to shut down), as after a
+    // click on it.
+    shell.screen().activate(&shell.desktop());
     e.Timer1.setEnabled(false);
 }

@@ -110,6 +110,7 @@ void MessageWindow::loaded()
     e.取消按钮.setTop(e.确认按钮.top());
     e.确认按钮.setLeft(e.Picture1.left() + 600);
     e.取消按钮.setLeft(e.确认按钮.left() + 2300);
+    m_exitQuestion = false;
     ShownHeight = 0;
     FadeAlpha = 0;
     TargetHeight = host::toInt32(height());
@@ -162,11 +163,14 @@ void MessageWindow::confirmPressed()
         Systemkey = false;
         if (m_shell.links.storeNewPassword)
             m_shell.links.storeNewPassword();
-    } else {
+    } else if (m_exitQuestion) {
         e.确认按钮.setVisible(false);
         e.取消按钮.setVisible(false);
         e.Label3.setCaption(QStringLiteral("正在关闭..."));
         screen().end(0);
+    } else {
+        // A password notice in the question layout: its OK closes it.
+        unload();
     }
 }
 
@@ -192,4 +196,8 @@ void MessageWindow::ask(const QString &text, bool centred)
     show();
 }
 
-void MessageWindow::askExit(bool centred) { ask(QStringLiteral("真的要退出吗？"), centred); }
+void MessageWindow::askExit(bool centred)
+{
+    ask(QStringLiteral("真的要退出吗？"), centred);
+    m_exitQuestion = true;
+}

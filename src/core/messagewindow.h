@@ -36,8 +36,10 @@ public:
     void showNotice(const QString &text, bool centred = false);
     // Reloads the window in its question layout with the text and shows it.
     void ask(const QString &text, bool centred = false);
-    // The exit question of the desktop and the menu bar.
+    // The exit question of the desktop and the menu bar: the only dialog
+    // whose plain confirm ends the program.
     void askExit(bool centred);
+    bool isExitQuestion() const { return m_exitQuestion; }
 
 private:
     void createElements(QWidget *surface) override;
@@ -49,6 +51,7 @@ private:
 
     Shell &m_shell;
     std::unique_ptr<MessageElements> m_e;
+    bool m_exitQuestion = false;
 };
 
 struct MessageElements

@@ -74,6 +74,8 @@ struct WindowLinks
     std::function<void()> playAnimeEntry;
     // The password module's work for the service window and the dialog.
     std::function<void()> loadPassword;
+    // Whether the login panel stands in for the desktop.
+    std::function<bool()> isLocked;
     std::function<void()> storeNewPassword;
     // Loads the browser library on first use; null when it cannot be loaded.
     std::function<Browser *()> browser;

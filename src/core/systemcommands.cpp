@@ -73,10 +73,26 @@ void SystemCommands::CheckUpdate()
         return;
     }
     if (check.newer && m_shell.system().AutoUpdate == 1) {
-        MessageWindow &msg = m_shell.message();
-        msg.unload();
-        msg.e().Label3.setCaption(web::updatePrompt(check.remoteVersion));
-        msg.show();
-        msg.Systemupdate = true;
+        // Nothing that opens a window may run over the login panel.
+        if (links.isLocked && links.isLocked())
+            m_heldUpdate = check.remoteVersion;
+        else
+            promptUpdate(check.remoteVersion);
     }
+}
+
+void SystemCommands::promptUpdate(const QString &remoteVersion)
+{
+    MessageWindow &msg = m_shell.message();
+    msg.unload();
+    msg.e().Label3.setCaption(web::updatePrompt(remoteVersion));
+    msg.show();
+    msg.Systemupdate = true;
+}
+
+void SystemCommands::showHeldUpdatePrompt()
+{
+    if (m_heldUpdate.isEmpty())
+        return;
+    promptUpdate(std::exchange(m_heldUpdate, QString()));
 }

@@ -35,8 +35,13 @@ public:
     // outcome in the settings window; a newer version with automatic
     // updating on is also announced in the message window.
     void CheckUpdate();
+    // The update prompt held back while the login panel showed; shown once
+    // the login succeeds.
+    void showHeldUpdatePrompt();
 
 private:
     void continueBoot();
+    void promptUpdate(const QString &remoteVersion);
     Shell &m_shell;
+    QString m_heldUpdate;
 };

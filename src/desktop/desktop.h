@@ -27,6 +27,8 @@ public:
 
     void showIcons(bool visible);
     bool keyPreview(int keyCode, int shift) override;
+    // The desktop is the background: a click on it never covers a window.
+    bool raisesOnClick() const override { return false; }
 
 private:
     void wire(DesktopElements &e) override;

@@ -3,6 +3,7 @@
 #include "core/configstore.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
+#include "core/systemcommands.h"
 
 #include "bars/dock.h"
 #include "desktop.h"
@@ -49,7 +50,17 @@ void PasswordModule::SetPassword()
         return;
     }
     if (text.size() == 6) {
-        config::writeKey(keyFile(), text.toInt());
+        // Six digits worth the stored "no password" value would silently
+        // switch the lock off: refused.
+        if (text.toInt() == config::kNoPassword) {
+            msg.e().Label3.setCaption(QStringLiteral("该密码不可用,请重试!"));
+            msg.show();
+            return;
+        }
+        if (!config::writeKey(keyFile(), text.toInt())) {
+            msg.e().Label3.setCaption(QStringLiteral("密码设置失败!"));
+            msg.show();
+        }
         return;
     }
     msg.e().Label3.setCaption(QStringLiteral("密码设置过短,请重试!"));
@@ -89,6 +100,7 @@ void PasswordModule::Login()
     d.登陆键.setVisible(false);
     m_shell.dock().show();
     desktop.showIcons(true);
+    m_shell.commands().showHeldUpdatePrompt();
 }
 
 void PasswordModule::RemovePassword()

@@ -159,13 +159,16 @@ bool Element::dispatchMouse(QEvent *event)
     const double x = me->position().x() * kTwipsPerPixel;
     const double y = me->position().y() * kTwipsPerPixel;
     const int shift = shiftCode(me->modifiers());
+    // A handler may unload the element's form, which destroys this element:
+    // everything read of it is read before the handler runs.
+    const bool consumes = m_consumesMouse;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const MouseHandler h = onMouseDown;
         const bool handles = bool(h) || bool(onMouseUp) || bool(onClick) || bool(onDoubleClick);
         if (h)
             h(buttonCode(me->button()), shift, x, y);
-        return handles && m_consumesMouse;
+        return handles && consumes;
     }
     case QEvent::MouseButtonRelease: {
         const MouseHandler h = onMouseUp;
@@ -173,14 +176,12 @@ bool Element::dispatchMouse(QEvent *event)
         const bool inside = m_widget && m_widget->rect().contains(me->position().toPoint());
         if (h)
             h(buttonCode(me->button()), shift, x, y);
-        const bool consumes = m_consumesMouse;
         if (click && me->button() == Qt::LeftButton && inside)
             click();
         return (bool(h) || bool(click)) && consumes;
     }
     case QEvent::MouseMove: {
         const MouseHandler h = onMouseMove;
-        const bool consumes = m_consumesMouse;
         if (h)
             h(buttonsCode(me->buttons()), shift, x, y);
         return bool(h) && consumes;
@@ -189,7 +190,7 @@ bool Element::dispatchMouse(QEvent *event)
         // The second press of a double click arrives only as this event; the
         // forms expect down, up, double click, up, so no down is sent here.
         const std::function<void()> h = onDoubleClick;
-        const bool handles = (bool(h) || bool(onMouseDown)) && m_consumesMouse;
+        const bool handles = (bool(h) || bool(onMouseDown)) && consumes;
         if (h && me->button() == Qt::LeftButton)
             h();
         return handles;

@@ -87,6 +87,10 @@ public:
         return false;
     }
     virtual void deactivated() { }
+    // Whether a click on the form brings it to the front of its layer. The
+    // topmost bars and dialogs keep their order; a background (the desktop)
+    // says no.
+    virtual bool raisesOnClick() const { return !isTopmost(); }
     virtual void activated() { }
 
 protected:

@@ -125,8 +125,11 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (auto *w = qobject_cast<QWidget *>(watched); w && isAncestorOf(w)) {
-            if (Form *f = formOf(w))
+            if (Form *f = formOf(w)) {
+                if (f->raisesOnClick())
+                    raiseForm(f);
                 activate(f);
+            }
         }
     } else if (event->type() == QEvent::KeyPress) {
         auto *w = qobject_cast<QWidget *>(watched);

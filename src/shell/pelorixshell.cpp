@@ -144,6 +144,7 @@ void PelorixShell::link()
             browser->browseFirstTab(links.at(mark));
     };
     l.loadPassword = [&s] { s.password().LoadPassword(); };
+    l.isLocked = [&s] { return s.password().KeyLock == 1; };
     l.storeNewPassword = [&s] {
         s.password().SetPassword();
         s.password().clearNewPasswordBox();

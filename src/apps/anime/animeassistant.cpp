@@ -125,6 +125,8 @@ void AnimeAssistant::entryPressed(int index)
     e.确认按钮.setVisible(false);
     e.取消按钮.setVisible(false);
     e.Image2.setVisible(true);
+    // The play picture opens the browser; the close button leaves.
+    e.关闭.setVisible(true);
     e.Label3.setCaption(lists.AnimeTitle.at(index) + QStringLiteral("\r\n")
                         + lists.AnimeIndex.value(index));
     msg.show();

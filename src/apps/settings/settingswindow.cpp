@@ -218,7 +218,8 @@ void SettingsWindow::wireContent(SettingsElements &elements)
         MessageWindow &msg = shell.message();
         msg.Systemupdate = false;
         if (c.密码设定.text().isEmpty()) {
-            msg.e().Label3.setCaption(QStringLiteral("请输入正确的密码格式!"));
+            // Nothing typed is a password too short, not a wrong format.
+            msg.e().Label3.setCaption(QStringLiteral("密码设置过短,请重试!"));
         } else {
             msg.Systemkey = true;
             msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
