@@ -1,6 +1,8 @@
 // The peer of the start-up benchmark: a bare Qt Widgets window shown full
 // screen the way the shell shows its screen, reporting its first paint the
-// same way.
+// same way. To weigh what the shell once paid at start:
+//   --share-gl        the application-wide shared OpenGL context
+//   --load-webengine  the Qt WebEngine libraries loaded before the window
 #include <QApplication>
 #include <QDateTime>
 #include <QPainter>
@@ -8,6 +10,9 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -32,7 +37,16 @@ private:
 
 int main(int argc, char *argv[])
 {
+    bool shareGl = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--share-gl") == 0)
+            shareGl = true;
+        else if (std::strcmp(argv[i], "--load-webengine") == 0)
+            dlopen("libQt6WebEngineWidgets.so.6", RTLD_NOW | RTLD_GLOBAL);
+    }
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    if (shareGl)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Bare w;
     w.setGeometry(QGuiApplication::primaryScreen()->geometry());
