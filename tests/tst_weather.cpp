@@ -95,7 +95,8 @@ private Q_SLOTS:
         QVERIFY(shell.system().e().Spareserver.silent());
         QVERIFY(waitUntil([&] { return !shell.system().e().Spareserver.busy(); }));
         t.advance(4900);
-        QVERIFY(!c.Location.isVisible());
+        QCOMPARE(c.Location.caption(), QStringLiteral("正在获取天气信息..."));
+        QVERIFY(!c.Temperature.isVisible());
         t.advance(200);
         QVERIFY(!c.Connect.enabled());
         QCOMPARE(c.Location.caption(), QStringLiteral("目前位置:广州"));
@@ -105,10 +106,11 @@ private Q_SLOTS:
         QCOMPARE(w.WeatherState, QStringLiteral("多云"));
     }
 
-    void busyPageIsLoadedAgain()
+    void aSiteSlowerThanThePollStillShows()
     {
         TestShell t;
         t.sites().setMode(Site::Weather, Mode::Slow);
+        t.sites().setSlowDelay(std::chrono::milliseconds(1500));
         Shell &shell = t.build();
         shell.system().load();
         WeatherWindow &w = shell.weather();
@@ -116,11 +118,16 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         host::PageReader &page = shell.system().e().Spareserver;
         const int before = page.navigations();
+        // The poll finds the page still loading and leaves it be.
         t.advance(5000);
         QVERIFY(page.busy());
-        QCOMPARE(page.navigations(), before + 1);
+        QCOMPARE(page.navigations(), before);
         QVERIFY(w.c().Connect.enabled());
-        QVERIFY(!w.c().Temperature.isVisible());
+        QCOMPARE(w.c().Location.caption(), QStringLiteral("正在获取天气信息..."));
+        QVERIFY(waitUntil([&] { return !page.busy(); }));
+        t.advance(5000);
+        QCOMPARE(w.c().Temperature.caption(), QStringLiteral("21℃"));
+        QVERIFY(!w.c().Connect.enabled());
     }
 
     void deadSiteSaysSo()

@@ -183,13 +183,35 @@ private Q_SLOTS:
         QTest::newRow("normal") << normal
                                 << QString::fromUtf16(SampleSites::kDescription) + QLatin1Char(' ')
                                 << "2026-12-12" << url << true;
+        // Real pages put the heading in several shapes; the reader sees them
+        // serialised, tag names in capitals.
+        const QString desc = QString::fromUtf16(SampleSites::kDescription);
+        const QString heading = QStringLiteral("<h3>%1 (© Pelorix Sample Photos)</h3>").arg(desc);
+        const struct
+        {
+            const char *name;
+            QString replacement;
+            QString description;
+        } shapes[] = {
+                {"heading with an id", QStringLiteral("<h3 id=\"title\">%1 (©)</h3>").arg(desc),
+                 desc + QLatin1Char(' ')},
+                {"heading with a link inside",
+                 QStringLiteral("<h3><a href=\"/photo/today\">%1</a> (©)</h3>").arg(desc),
+                 desc + QLatin1Char(' ')},
+                {"heading without a photographer", QStringLiteral("<h3>%1</h3>").arg(desc), desc},
+                {"capital tag in the source", QStringLiteral("<H3>%1 (©)</H3>").arg(desc),
+                 desc + QLatin1Char(' ')},
+        };
+        for (const auto &shape : shapes) {
+            QString html = normal;
+            html.replace(heading, shape.replacement);
+            QTest::newRow(shape.name) << html << shape.description << "2026-12-12" << url << true;
+        }
         QString noH3 = normal;
-        noH3.replace(QStringLiteral("data-caption=\"<h3>"), QStringLiteral("data-caption=\""));
+        noH3.replace(heading, desc);
         QTest::newRow("no h3 starts at the fourth character")
-                << noH3
-                << QStringLiteral("escription\" data-caption=\"%1 ")
-                           .arg(QString::fromUtf16(SampleSites::kDescription))
-                << "2026-12-12" << url << true;
+                << noH3 << QStringLiteral("escription\">%1<P ").arg(desc) << "2026-12-12" << url
+                << true;
         QString noProgressive = normal;
         noProgressive.replace(QStringLiteral("data-progressive"), QStringLiteral("data-src"));
         // Without the marker the address starts at the page's 18th character,

@@ -10,6 +10,26 @@ using host::text::before;
 using host::text::find;
 using host::text::sub;
 
+namespace {
+
+// The text of the first h3 heading in the piece, whatever the case of its
+// tag (the page reader writes tag names in capitals) and its attributes,
+// without any markup inside it. Without a heading the description starts at
+// the piece's fourth character.
+QString headingText(const QString &piece)
+{
+    const int open = piece.indexOf(QStringLiteral("<h3"), 0, Qt::CaseInsensitive);
+    const int start = open >= 0 ? piece.indexOf(QLatin1Char('>'), open) : -1;
+    if (start < 0)
+        return sub(piece, 4);
+    const int close = piece.indexOf(QStringLiteral("</h3"), start, Qt::CaseInsensitive);
+    QString text = piece.mid(start + 1, close >= 0 ? close - start - 1 : -1);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>?"));
+    return text.remove(tag);
+}
+
+} // namespace
+
 DailyPicturePage readDailyPicturePage(const QString &page)
 {
     DailyPicturePage r;
@@ -21,9 +41,7 @@ DailyPicturePage readDailyPicturePage(const QString &page)
     r.pieces = int(pieces.size());
 
     const QString d = before(pieces.value(19), QStringLiteral("("));
-    const int h3 = find(d, QStringLiteral("<h3>"));
-    // Without the tag the description starts at the fourth character.
-    r.description = h3 > 0 ? sub(d, h3 + 4) : sub(d, 4);
+    r.description = headingText(d);
 
     const QString beforeTag = before(pieces.value(22), QStringLiteral("<"));
     const int gt = find(beforeTag, QStringLiteral(">"));

@@ -292,7 +292,7 @@ QString SampleSites::dailyPage(const QString &pictureUrl, const QDate &date)
                    "icon-heart\"></i>1024</span>"
                    "<span class=\"ctrl share\"><i class=\"icon icon-share\"></i></span>"
                    "<a class=\"ctrl download\" href=\"%1\">下载</a></div>"
-                   "<div class=\"description\" data-caption=\"<h3>%2\"><h3>%2</h3>"
+                   "<div class=\"description\"><h3>%2</h3>"
                    "<p class=\"calendar\"><i class=\"icon icon-calendar\"></i><em "
                    "class=\"t\">%3</em></p>"
                    "</div></div></div></div>"

@@ -67,7 +67,10 @@ void WeatherWindow::fadeInEnded()
     SystemElements &sys = shell().system().e();
     sys.Spareserver.setSilent(true);
     sys.Spareserver.navigate(shell().sites().weather);
-    this->c().Connect.setEnabled(true);
+    WeatherElements &c = this->c();
+    c.Location.setCaption(QStringLiteral("正在获取天气信息..."));
+    c.Location.setVisible(true);
+    c.Connect.setEnabled(true);
 }
 
 void WeatherWindow::connectTick()
@@ -75,11 +78,10 @@ void WeatherWindow::connectTick()
     WeatherElements &c = this->c();
     host::PageReader &page = shell().system().e().Spareserver;
     WeatherPage = page.documentText();
-    if (page.busy()) {
-        // Still loading after five seconds: start the load again.
-        page.navigate(shell().sites().weather);
+    // A slow site is given its time: restarting the load here would mean
+    // a site slower than one interval never shows.
+    if (page.busy())
         return;
-    }
     const web::WeatherReading reading = web::readWeatherPage(WeatherPage);
     c.Connect.setEnabled(false);
     if (!reading.ok) {
