@@ -1,7 +1,6 @@
 // The window chrome on the manual clock: fades, close and minimize, hover
 // pictures and both kinds of title-bar drag.
 #include "core/browser.h"
-#include "core/chrome.h"
 #include "apps/store/appstorewindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/files/myfileswindow.h"
@@ -10,6 +9,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "core/chrome.h"
 #include "core/imagestore.h"
+#include "desktop/desktop.h"
 
 #include "testmain.h"
 #include "testshell.h"
@@ -79,6 +79,30 @@ private Q_SLOTS:
         t.click(w.closeButton());
         t.advance(kFrame);
         QVERIFY(!w.isLoaded());
+    }
+
+    void aClickedWindowComesForward()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        ChromeWindow &settings = shell.settings();
+        ChromeWindow &files = shell.myFiles();
+        settings.show();
+        files.show();
+        t.advance(17 * kFrame);
+        const auto order = [&](host::Form &f) {
+            return t.screen().children().indexOf(f.surface());
+        };
+        QVERIFY(order(files) > order(settings));
+        t.click(settings.titleBar(), Qt::LeftButton, {3000, 200});
+        QVERIFY(order(settings) > order(files));
+        QCOMPARE(t.screen().activeForm(), &settings);
+        // The desktop is the background: a click on it covers nothing.
+        t.click(shell.desktop().self(), Qt::LeftButton, {27500, 2000});
+        QVERIFY(order(settings) > order(shell.desktop()));
+        QCOMPARE(t.screen().activeForm(), &shell.desktop());
     }
 
     void minimizeKeepsTheWindow()

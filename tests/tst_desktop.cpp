@@ -154,6 +154,45 @@ private Q_SLOTS:
         QCOMPARE(again.desktop().e().Weather.geometry().topLeft(), QPointF(2220, 7020));
     }
 
+    void storedIconPlacesAreBroughtInside_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("fromTop");
+        QTest::newRow("under the status bar") << QByteArray("currX:1320| currY:-3000\\\r\n") << true;
+        QTest::newRow("under the dock") << QByteArray("currX:1320| currY:20000\\\r\n") << false;
+        QTest::newRow("right of the screen") << QByteArray("currX:99000| currY:4800\\\r\n") << false;
+    }
+    void storedIconPlacesAreBroughtInside()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, fromTop);
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/Application/OSweather.ini"), line);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        const QRectF icon = shell.desktop().e().Weather.geometry();
+        const QRectF area(0, 400, 28800, 16200 / 1.09 - 400);
+        QVERIFY2(area.contains(icon), qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
+        if (fromTop)
+            QCOMPARE(icon.top(), 400.0);
+    }
+
+    void anIconDraggedUnderTheBarStaysBelowIt()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        host::PictureBox &icon = shell.desktop().e().Bilibili;
+        t.press(icon, Qt::LeftButton, {300, 300});
+        t.moveTo(icon, {300, -3000});
+        t.release(icon, Qt::LeftButton, {300, 300});
+        QCOMPARE(icon.top(), 400.0);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/Bilibili.ini")),
+                 QByteArray("currX:1320| currY:400\\\r\n"));
+    }
+
     void iconDoubleClickOpensItsWindow_data()
     {
         QTest::addColumn<int>("icon");

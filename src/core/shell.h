@@ -63,8 +63,8 @@ struct WindowLinks
     host::Form *desktop = nullptr;
     host::Form *cover = nullptr;
     std::function<QString()> dailyPicturePath;
-    // The desktop icons, in the order of their position files.
-    std::function<host::PictureBox *(int index)> icon;
+    // Places a desktop icon (in the order of their position files).
+    std::function<void(int index, double left, double top)> placeIcon;
     std::function<void(const QString &time, const QString &date)> showClock;
     // The update check's local version and where its result is shown.
     std::function<QString()> localVersion;

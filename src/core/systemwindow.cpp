@@ -131,12 +131,11 @@ void SystemWindow::iconTick()
     Shell &shell = context();
     const char *const files[] = {"Bilibili.ini", "OSstore.ini", "OSweather.ini"};
     for (int i = 0; i < 3; ++i) {
-        host::PictureBox *icon = shell.links.icon ? shell.links.icon(i) : nullptr;
         // A line without its tags leaves the icon where it is.
-        if (const auto pos = config::parseIconPosition(config::readFirstLine(
-                    shell.path(config::files::icon(QString::fromUtf8(files[i]))))))
-            if (icon)
-                icon->move(pos->x(), pos->y());
+        const auto pos = config::parseIconPosition(
+                config::readFirstLine(shell.path(config::files::icon(QString::fromUtf8(files[i])))));
+        if (pos && shell.links.placeIcon)
+            shell.links.placeIcon(i, pos->x(), pos->y());
     }
     e().Iconservice.setEnabled(false);
 }

@@ -59,12 +59,31 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
     Shell &shell = context();
     icon.onDoubleClick = std::move(open);
     chrome::wireSharedDrag(icon, icon, shell.drag, false);
+    icon.onMouseMove = [this, &icon, drag = icon.onMouseMove](int button, int shift, double x,
+                                                              double y) {
+        drag(button, shift, x, y);
+        placeIcon(icon, icon.left(), icon.top());
+    };
     // Every button up over an icon, drag or not, stores where it stands.
     const QString path = shell.path(config::files::icon(file));
-    icon.onMouseUp = [&icon, up = icon.onMouseUp, path](int button, int shift, double x, double y) {
+    icon.onMouseUp = [this, &icon, up = icon.onMouseUp, path](int button, int shift, double x,
+                                                              double y) {
         up(button, shift, x, y);
+        placeIcon(icon, icon.left(), icon.top());
         config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
     };
+}
+
+void Desktop::placeIcon(host::PictureBox &icon, double left, double top)
+{
+    const host::Screen &screen = context().screen();
+    // The settled status bar is 400 twips high; the dock stands at the
+    // screen's height / 1.09.
+    constexpr double kBarHeight = 400;
+    const double bottom = screen.heightTwips() / 1.09 - icon.height();
+    const double right = screen.widthTwips() - icon.width();
+    icon.move(std::clamp(left, 0.0, std::max(right, 0.0)),
+              std::clamp(top, kBarHeight, std::max(bottom, kBarHeight)));
 }
 
 void Desktop::wire(DesktopElements &e)

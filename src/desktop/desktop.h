@@ -26,6 +26,9 @@ public:
     QString PicPath;
 
     void showIcons(bool visible);
+    // Moves an icon, kept wholly inside the free area between the status
+    // bar and the dock, so that no stored place can lose it.
+    void placeIcon(host::PictureBox &icon, double left, double top);
     bool keyPreview(int keyCode, int shift) override;
     // The desktop is the background: a click on it never covers a window.
     bool raisesOnClick() const override { return false; }

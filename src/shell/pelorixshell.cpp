@@ -119,10 +119,11 @@ void PelorixShell::link()
     l.desktop = &s.desktop();
     l.cover = &s.statusBar();
     l.dailyPicturePath = [&s] { return s.desktop().PicPath; };
-    l.icon = [&s](int index) -> host::PictureBox * {
+    l.placeIcon = [&s](int index, double left, double top) {
         DesktopElements &d = s.desktop().e();
         host::PictureBox *const icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
-        return index >= 0 && index < 3 ? icons[index] : nullptr;
+        if (index >= 0 && index < 3)
+            s.desktop().placeIcon(*icons[index], left, top);
     };
     l.showClock = [&s](const QString &time, const QString &date) {
         StatusBarElements &bar = s.statusBar().e();
