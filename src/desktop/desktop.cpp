@@ -11,6 +11,7 @@
 #include "core/shell.h"
 #include "core/systemwindow.h"
 #include "contextmenu.h"
+#include "bars/statusbar.h"
 
 #include "host/screen.h"
 #include "host/units.h"
@@ -77,9 +78,9 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
 void Desktop::placeIcon(host::PictureBox &icon, double left, double top)
 {
     const host::Screen &screen = context().screen();
-    // The settled status bar is 400 twips high; the dock stands at the
-    // screen's height / 1.09.
-    constexpr double kBarHeight = 400;
+    // Below the settled status bar; the dock stands at the screen's
+    // height / 1.09.
+    constexpr double kBarHeight = StatusBar::kBarHeight;
     const double bottom = screen.heightTwips() / 1.09 - icon.height();
     const double right = screen.widthTwips() - icon.width();
     icon.move(std::clamp(left, 0.0, std::max(right, 0.0)),
