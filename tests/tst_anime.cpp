@@ -57,32 +57,108 @@ private Q_SLOTS:
     void parse()
     {
         const QString text = QString::fromUtf8(kTimeline);
-        const QDate today(2026, 2, 5);
         web::TimelineLists lists;
-        // Tab 6 is 2-5: its first piece runs from the day's brace to the end
-        // of its first episode.
-        web::DayRange r = web::dayRange(text, today, 6);
+        // 2-5: its first piece runs from the day's brace to the end of its
+        // first episode.
+        web::DayRange r = web::dayRange(text, QDate(2026, 2, 5));
         web::ParseTimeline(text, QStringLiteral("{.*?}"), r.lo, r.hi, QStringLiteral("https://s"),
                            lists);
         QCOMPARE(lists.AnimeTitle, QStringList({"乙", "丙"}));
         QCOMPARE(lists.AnimeTime, QStringList({"18:00", "19:30"}));
         QCOMPARE(lists.AnimeIndex, QStringList({"第2话", "本周停更"}));
         QCOMPARE(lists.AnimeLink, QStringList({"https://s/anime/21", "https://s/anime/22"}));
-        // A day without entries keeps the previous lists.
-        r = web::dayRange(text, today, 7);
+        // A range without entries keeps the previous lists.
+        r = web::dayRange(text, QDate(2026, 2, 6));
         web::ParseTimeline(text, QStringLiteral("{.*?}"), r.lo, r.hi, QStringLiteral("https://s"),
                            lists);
         QCOMPARE(lists.AnimeTitle.size(), 2);
-        // A date that is not there starts at −50; an absent next date ends
-        // at −10, so nothing is taken.
-        r = web::dayRange(text, today, 0);
-        QCOMPARE(r.lo, -50);
-        QCOMPARE(r.hi, -10);
         // Junk never stops the parse.
         web::ParseTimeline(QStringLiteral("{no quotes here} {title\"}"), QStringLiteral("{.*?}"),
                            -50, 100, QStringLiteral("x"), lists);
         QCOMPARE(lists.AnimeTitle.size(), 2);
         QCOMPARE(web::Utf8ToText(QByteArray("\xe4\xb9\x99")), QStringLiteral("乙"));
+    }
+
+    // Which titles a date's selection takes from a timeline.
+    void daySelection_data()
+    {
+        QTest::addColumn<QString>("timeline");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QStringList>("titles");
+        const QString sample = QString::fromUtf8(kTimeline);
+        QTest::newRow("a day between two others")
+                << sample << QDate(2026, 2, 5) << QStringList{"乙", "丙"};
+        QTest::newRow("the first day") << sample << QDate(2026, 2, 4) << QStringList{"甲"};
+        QTest::newRow("a day with no episodes") << sample << QDate(2026, 2, 6) << QStringList{};
+        QTest::newRow("a day before the timeline takes nothing")
+                << sample << QDate(2026, 2, 1) << QStringList{};
+        QTest::newRow("a day after the timeline takes nothing")
+                << sample << QDate(2026, 2, 9) << QStringList{};
+        const QString gap = QStringLiteral(
+                R"({"result":[{"date":"2-4","episodes":[{"pub_time":"1","season_id":1,"title":"甲"}]},)"
+                R"({"date":"2-5","episodes":[{"pub_time":"2","season_id":2,"title":"乙"},)"
+                R"({"pub_time":"3","season_id":3,"title":"丙"}]}]})");
+        QTest::newRow("a day whose next date is absent runs to the end")
+                << gap << QDate(2026, 2, 5) << QStringList{"乙", "丙"};
+        const QString january = QStringLiteral(
+                R"({"result":[{"date":"11-1","episodes":[{"pub_time":"1","season_id":1,"title":"甲"}]},)"
+                R"({"date":"1-10","episodes":[{"pub_time":"2","season_id":2,"title":"乙"}]},)"
+                R"({"date":"1-11","episodes":[{"pub_time":"3","season_id":3,"title":"丙"}]}]})");
+        QTest::newRow("1-1 is not 11-1 or 1-10") << january << QDate(2027, 1, 1) << QStringList{};
+        QTest::newRow("1-10 is itself") << january << QDate(2027, 1, 10) << QStringList{"乙"};
+    }
+    void daySelection()
+    {
+        QFETCH(QString, timeline);
+        QFETCH(QDate, day);
+        QFETCH(QStringList, titles);
+        web::TimelineLists lists;
+        const web::DayRange r = web::dayRange(timeline, day);
+        QCOMPARE(r.found, !titles.isEmpty() || day == QDate(2026, 2, 6));
+        if (r.found)
+            web::ParseTimeline(timeline, QStringLiteral("{.*?}"), r.lo, r.hi,
+                               QStringLiteral("https://s"), lists);
+        QCOMPARE(lists.AnimeTitle, titles);
+    }
+
+    // Tab 0 is captioned "m-dd" yet finds its day; each tab's date, not the
+    // clock's, names the weekday; a day without entries never shows another
+    // day's lines or details.
+    void eachTabShowsItsOwnDay()
+    {
+        TestShell::Options o;
+        o.start = QDateTime(QDate(2026, 2, 11), QTime(23, 59, 50));
+        TestShell t(o);
+        t.sites().setAnimeTimeline(kTimeline);
+        Shell &shell = t.build();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        t.advance(17 * kFrame);
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(20000); // past midnight
+        QCOMPARE(shell.now().date(), QDate(2026, 2, 12));
+        Sidebar &side = shell.sidebar();
+        const auto choose = [&](int k) {
+            t.click(*side.e().选项卡[size_t(k)], Qt::LeftButton, {150, 150});
+            t.advance(1000);
+        };
+        const auto entries = [&] {
+            QStringList lines;
+            for (const auto &l : a.c().内容)
+                lines << l->caption();
+            return lines;
+        };
+        choose(0);
+        QCOMPARE(side.e().选项卡[0]->caption(), QStringLiteral("2-05"));
+        QCOMPARE(a.c().日期.caption(), QStringLiteral("2-05      星期四"));
+        QCOMPARE(entries(), QStringList({"18:00        乙", "19:30        丙"}));
+        choose(1);
+        QCOMPARE(a.c().日期.caption(), QStringLiteral("2-6      星期五"));
+        QCOMPARE(entries(), QStringList({"这一天没有番剧更新"}));
+        t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+        QVERIFY(!shell.message().isLoaded());
+        choose(12); // 2-17, not in the timeline
+        QCOMPARE(entries(), QStringList({"这一天没有番剧更新"}));
     }
 
     void chooseADayAndOpenAnEntry()
@@ -143,11 +219,12 @@ private Q_SLOTS:
         QVERIFY(shell.message().e().Image2.isVisible());
         QVERIFY(!shell.message().e().确认按钮.isVisible());
         QCOMPARE(a.IndexMark, qint16(1));
-        // The sidebar lost the focus: it slides back in six steps.
+        // The sidebar lost the focus: it slides back in six steps, and the
+        // assistant stands where it began.
         QVERIFY(side.e().Timer2.enabled());
         t.advance(6 * 50);
         QVERIFY(!side.isLoaded());
-        QCOMPARE(a.left(), start - 4995 / 10.0);
+        QCOMPARE(a.left(), start);
 
         t.settleMessage();
         t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
@@ -156,10 +233,57 @@ private Q_SLOTS:
         QVERIFY(!shell.message().isLoaded());
         QVERIFY(waitUntil(
                 [&] {
-                    return dynamic_cast<BrowserWindow &>(*shell.browser()).webBrowser(0).view()->url().toString()
+                    return dynamic_cast<BrowserWindow &>(*shell.browser())
+                                   .webBrowser(0)
+                                   .view()
+                                   ->url()
+                                   .toString()
                             == lists.AnimeLink[1];
                 },
                 20000));
+    }
+
+    // Focus going back and forth mid-slide turns the slide round: one timer
+    // at a time, and the windows meet where they began.
+    void slideTurnsRound()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        t.advance(17 * kFrame);
+        const double start = a.left();
+        const double step = 4995 / 10.0;
+        Sidebar &side = shell.sidebar();
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(2 * 50);
+        t.click(a.titleBar(), Qt::LeftButton, {9000, 300}); // focus lost mid-slide
+        QVERIFY(side.e().Timer2.enabled());
+        QVERIFY(!side.e().Timer1.enabled());
+        t.advance(50);
+        QCOMPARE(a.left(), start + step);
+        t.click(side.self(), Qt::LeftButton, {4000, 200}); // and regained
+        QVERIFY(side.e().Timer1.enabled());
+        QVERIFY(!side.e().Timer2.enabled());
+        t.advance(10 * 50);
+        QVERIFY(!side.e().Timer1.enabled());
+        QCOMPARE(a.left(), start + 5 * step);
+        QCOMPARE(side.left() + side.width(), a.left());
+        t.click(side.e().Image1);
+        t.advance(10 * 50);
+        QVERIFY(!side.isLoaded());
+        QCOMPARE(a.left(), start);
+        // Opened again after the body drag closed it mid-way: a full slide.
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(3 * 50);
+        t.press(a.self(), Qt::LeftButton, {8000, 6000});
+        t.moveTo(a.self(), {8300, 6000});
+        t.release(a.self(), Qt::LeftButton, {8300, 6000});
+        QVERIFY(!side.isLoaded());
+        const double here = a.left();
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(10 * 50);
+        QCOMPARE(a.left(), here + 5 * step);
     }
 
     void dragsAndClosing()
@@ -203,8 +327,10 @@ private Q_SLOTS:
         t.advance(5 * 50);
         t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
         t.advance(500);
-        QCOMPARE(a.c().内容.front()->caption(), QStringLiteral("这一天没有番剧更新"));
+        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::fetchFailedText());
         QCOMPARE(a.entryCount(), 1);
+        t.click(*shell.sidebar().e().选项卡[0], Qt::LeftButton, {150, 150});
+        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::fetchFailedText());
         t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
         QVERIFY(!shell.message().isLoaded());
     }

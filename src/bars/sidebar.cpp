@@ -64,7 +64,11 @@ void Sidebar::loaded()
     setHeight(anime.height());
     setTop(anime.top());
     setLeft(anime.left());
+    // Placed over the assistant, the windows stand together again, however
+    // the last opening ended.
+    StepCounter = 0;
     const QDate today = shell.now().date();
+    m_today = today;
     e.选项卡[0]->setCaption(web::tabDateText(today, 0));
     for (int i = 1; i < kTabs; ++i) {
         const host::Label &above = *e.选项卡.back();
@@ -87,11 +91,17 @@ void Sidebar::loaded()
     e.Shape1.widget()->lower();
 }
 
+// The step counter says how far the windows stand apart: after step n the
+// assistant stands n - 1 tenths of the width right of where it began. Only
+// one slide runs at a time, and a slide turned round midway continues from
+// where the windows stand, so they always meet where they started.
 void Sidebar::activated()
 {
     if (!isLoaded())
         return;
-    StepCounter = 1;
+    e().Timer2.setEnabled(false);
+    if (StepCounter <= 0)
+        StepCounter = 1;
     e().Timer1.setEnabled(true);
     if (MarkerPosition != 0)
         e().Shape1.setTop(MarkerPosition);
@@ -99,8 +109,10 @@ void Sidebar::activated()
 
 void Sidebar::deactivated()
 {
-    if (isLoaded())
-        e().Timer2.setEnabled(true);
+    if (!isLoaded())
+        return;
+    e().Timer1.setEnabled(false);
+    e().Timer2.setEnabled(true);
 }
 
 void Sidebar::slide(double step)
@@ -112,6 +124,10 @@ void Sidebar::slide(double step)
 
 void Sidebar::slideOutTick()
 {
+    if (StepCounter >= 6) {
+        e().Timer1.setEnabled(false);
+        return;
+    }
     ++StepCounter;
     slide(width() / 10);
     makeLayered();
@@ -123,11 +139,14 @@ void Sidebar::slideOutTick()
 void Sidebar::slideBackTick()
 {
     --StepCounter;
-    slide(-width() / 10);
+    // The last step only fades: the windows already stand where they began.
+    if (StepCounter > 0)
+        slide(-width() / 10);
     makeLayered();
-    setOpacity(20 * StepCounter);
+    setOpacity(20 * qMax<int>(StepCounter, 0));
     if (StepCounter <= 0) {
         StepCounter = 0;
+        e().Timer2.setEnabled(false);
         unload();
     }
 }
@@ -143,19 +162,26 @@ void Sidebar::chooseTab(int k)
     e.Shape1.setTop(shapeTop);
     MarkerPosition = host::toInt16(shapeTop);
     AnimeAssistant &anime = shell.animeAssistant();
-    const QDate day = shell.now().date().addDays(-6 + k);
+    const QDate day = tabDate(k);
     anime.c().日期.setCaption(tab.caption() + QStringLiteral("      ")
                               + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek()));
-    const web::DayRange range = web::dayRange(anime.strHtml, shell.now().date(), k);
+    // A day shows its own entries or says it has none; an entry line never
+    // keeps another day's text, and its details never another day's.
     web::TimelineLists &lists = shell.commands().anime;
-    web::ParseTimeline(anime.strHtml, QStringLiteral("{.*?}"), range.lo, range.hi,
-                       shell.sites().animeWeb, lists);
+    lists = {};
+    const web::DayRange range = web::dayRange(anime.strHtml, day);
+    if (range.found)
+        web::ParseTimeline(anime.strHtml, QStringLiteral("{.*?}"), range.lo, range.hi,
+                           shell.sites().animeWeb, lists);
     host::Label &first = *anime.c().内容.front();
     first.setVisible(true);
-    // A day that never found an entry says so instead of an empty line.
-    first.setCaption(lists.AnimeTitle.isEmpty() ? QStringLiteral("这一天没有番剧更新")
-                                                : lists.AnimeTime.value(0)
-                                     + QStringLiteral("        ") + lists.AnimeTitle.value(0));
+    if (anime.strHtml.isEmpty())
+        first.setCaption(AnimeAssistant::fetchFailedText());
+    else if (lists.AnimeTitle.isEmpty())
+        first.setCaption(QStringLiteral("这一天没有番剧更新"));
+    else
+        first.setCaption(lists.AnimeTime.value(0) + QStringLiteral("        ")
+                         + lists.AnimeTitle.value(0));
     anime.removeEntriesAfterFirst();
     e.Timer3.setEnabled(true);
 }

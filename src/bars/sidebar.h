@@ -4,6 +4,8 @@
 #include "host/elements.h"
 #include "host/form.h"
 
+#include <QDate>
+
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,9 @@ public:
     qint16 EntryCounter = 0;
 
     void chooseTab(int k);
+    // The date tab k stands for: the day the tabs were made, not the clock's
+    // day when it is clicked.
+    QDate tabDate(int k) const { return m_today.addDays(-6 + k); }
 
 protected:
     void activated() override;
@@ -49,4 +54,5 @@ private:
     void slideBackTick();
     void entryTick();
     void slide(double step);
+    QDate m_today;
 };

@@ -40,6 +40,10 @@ void ParseTimeline(const QString &text, const QString &pattern, int lo, int hi,
         if (s < lo || s >= hi)
             continue;
         const QString v = m.captured();
+        // A piece without a title is no episode: an empty day's own braces,
+        // say, which would otherwise come out as a line of stray characters.
+        if (!v.contains(QStringLiteral("\"title\"")))
+            continue;
         found.AnimeTitle << valueAt(v, find(v, QStringLiteral("title")) + 8, quote);
         found.AnimeTime << valueAt(v, find(v, QStringLiteral("pub_time")) + 11, quote);
         if (!v.contains(QStringLiteral("\"delay\":1")))
@@ -60,14 +64,24 @@ QString tabDateText(const QDate &today, int k)
     return k == 0 ? day.toString(QStringLiteral("M-dd")) : day.toString(QStringLiteral("M-d"));
 }
 
-DayRange dayRange(const QString &timeline, const QDate &today, int k)
+QString dayKey(const QDate &day) { return day.toString(QStringLiteral("M-d")); }
+
+DayRange dayRange(const QString &timeline, const QDate &day)
 {
+    // The pieces before a day's key belong to the day: "{" and the "date"
+    // key stand within 50 characters before it; the next day's piece opens
+    // within 10 characters before its key.
+    const auto quoted = [](const QDate &d) -> QString {
+        return QLatin1Char('"') + dayKey(d) + QLatin1Char('"');
+    };
     DayRange r;
-    r.lo = find(timeline, tabDateText(today, k)) - 50;
-    if (k > 11)
-        r.hi = int(timeline.size());
-    else
-        r.hi = find(timeline, tabDateText(today, k + 1)) - 10;
+    const int p = find(timeline, quoted(day));
+    if (p == 0)
+        return r;
+    r.found = true;
+    r.lo = p + 1 - 50;
+    const int q = find(timeline, quoted(day.addDays(1)), p + 1);
+    r.hi = q == 0 ? int(timeline.size()) : q + 1 - 10;
     return r;
 }
 

@@ -71,6 +71,8 @@ Shell &TestShell::build()
     config.clock = &m_clock;
     config.screen = m_screen.get();
     config.programFolder = m_dir.path();
+    if (m_options.start.isValid())
+        config.now = [this] { return m_options.start.addMSecs(m_clock.now()); };
     if (m_sites) {
         writeFile(config::files::sites(), m_sites->sitesIni().toUtf8());
         config.sites = SiteAddresses::fromFile(path(config::files::sites()));

@@ -7,6 +7,7 @@
 #include "host/screen.h"
 #include "samplesites.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -24,6 +25,9 @@ public:
         QSize screenSize{1920, 1080};
         // Where the browser library is looked for; the build's by default.
         QString libraryFolder;
+        // The wall time when the clock reads 0; it then follows the manual
+        // clock. Invalid: the real time.
+        QDateTime start;
     };
     TestShell();
     explicit TestShell(Options options);

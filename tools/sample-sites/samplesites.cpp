@@ -161,6 +161,12 @@ void SampleSites::setDailyPage(const QString &html)
     m_dailyPage = html;
 }
 
+void SampleSites::setAnimeTimeline(const QByteArray &json)
+{
+    QMutexLocker lock(&m_mutex);
+    m_animeTimeline = json;
+}
+
 void SampleSites::setDeveloperVersion(const QString &version)
 {
     QMutexLocker lock(&m_mutex);
@@ -255,11 +261,15 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
         break;
     }
     case Site::Anime:
-        r.contentType = "application/json; charset=utf-8";
-        if (path.contains("/web_api/timeline_global"))
-            r.body = animeTimeline(today, url(Site::Anime));
-        else
-            r.body = "<html><head><title>番剧</title></head><body><h1>番剧详情</h1></body></html>";
+        if (path.contains("/web_api/timeline_global")) {
+            r.contentType = "application/json; charset=utf-8";
+            r.body = m_animeTimeline.isEmpty() ? animeTimeline(today, url(Site::Anime))
+                                               : m_animeTimeline;
+        } else {
+            // A series page is a web page like any other.
+            r.body = "<html><head><meta charset=\"utf-8\"><title>番剧</title></head>"
+                     "<body><h1>番剧详情</h1></body></html>";
+        }
         break;
     case Site::Weather:
         r.body = weatherPage().toUtf8();

@@ -44,6 +44,8 @@ public:
     void setDailyDate(const QDate &date);
     // Replaces the daily-picture page by this HTML.
     void setDailyPage(const QString &html);
+    // Replaces the anime timeline by these bytes.
+    void setAnimeTimeline(const QByteArray &json);
     void setDeveloperVersion(const QString &version);
     int requestCount(Site site) const;
 
@@ -78,6 +80,7 @@ private:
     std::chrono::milliseconds m_slow{60000};
     QDate m_today;
     QDate m_dailyDate;
+    QByteArray m_animeTimeline;
     QString m_dailyPage;
     QString m_version = QStringLiteral("V3.0.0");
 };

@@ -73,8 +73,7 @@ void AnimeAssistant::contentLoaded()
     const host::Http::Result r = host::Http::fetch(QUrl(address));
     strHtml = r.ok ? web::Utf8ToText(r.body) : QString();
     if (strHtml.isEmpty())
-        this->c().内容.front()->setCaption(
-                QStringLiteral("暂时无法获取番剧时间表，请检查网络后重新打开。"));
+        this->c().内容.front()->setCaption(fetchFailedText());
 }
 
 void AnimeAssistant::fadeOutEnded() { shell().sidebar().unload(); }

@@ -18,6 +18,10 @@ public:
 
     static ChromeSpec design();
     static QString hint() { return QStringLiteral("请选择日期来查看每日番剧更新"); }
+    static QString fetchFailedText()
+    {
+        return QStringLiteral("暂时无法获取番剧时间表，请检查网络后重新打开。");
+    }
     static constexpr double kEntryPitch = 500;
 
     QString strHtml;
