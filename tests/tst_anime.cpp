@@ -241,6 +241,16 @@ private Q_SLOTS:
                             == lists.AnimeLink[1];
                 },
                 20000));
+        // The series page is shown as a page, not as its markup.
+        QVERIFY(waitUntil(
+                [&] {
+                    return dynamic_cast<BrowserWindow &>(*shell.browser())
+                                   .webBrowser(0)
+                                   .view()
+                                   ->title()
+                            == QStringLiteral("番剧");
+                },
+                20000));
     }
 
     // Focus going back and forth mid-slide turns the slide round: one timer
