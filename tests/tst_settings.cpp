@@ -401,6 +401,26 @@ private Q_SLOTS:
         }
     }
 
+    // The start-up check reads the developer page once; opening the settings
+    // window reads it again and finds a version published meanwhile.
+    void startupCheckOnceSettingsAgain()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp(); // automatic updating is on in the shipped Update.ini
+        QVERIFY(checked(t));
+        t.stepUntil([] { return false; }, 1500);
+        QCOMPARE(t.sites().requestCount(Site::Developer), 1);
+        QVERIFY(!shell.message().isLoaded());
+        t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
+        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        QVERIFY(t.stepUntil([&] {
+            return shell.settings().c().Result.caption().endsWith(QStringLiteral("V9.9.9"));
+        }));
+        QCOMPARE(t.sites().requestCount(Site::Developer), 2);
+    }
+
     void connectingWhileThePageLoads()
     {
         TestShell t;

@@ -72,10 +72,13 @@ void Form::show()
     load();
     if (!m_loaded)
         return;
+    const bool wasVisible = m_visible;
     m_visible = true;
     applyVisibility();
     m_screen.raiseForm(this);
     m_screen.activate(this);
+    if (!wasVisible)
+        shown();
 }
 
 void Form::hide()

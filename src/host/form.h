@@ -99,6 +99,8 @@ protected:
     virtual void destroyElements() = 0;
     // The form's load handler, run after the elements exist.
     virtual void loaded() { }
+    // Run when show() makes a hidden form visible, after it is loaded.
+    virtual void shown() { }
 
 private:
     void applyGeometry();

@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 namespace {
 
 QFont underlined(double points)
@@ -237,6 +239,7 @@ void SettingsWindow::contentLoaded()
     SettingsElements &c = this->c();
     Shell &shell = this->shell();
     SystemWindow &system = shell.system();
+    m_checkWhenShown = false;
     selectCategory(0);
     c.Tab1.move(0, titleBar().height() + c.Picture2.height() - 250);
     c.Label4.move(c.Bingpicture.left() + 1000, c.Bingpicture.top() + 320);
@@ -258,7 +261,26 @@ void SettingsWindow::contentLoaded()
 void SettingsWindow::fadeInEnded()
 {
     this->c().Tab1.setVisible(true);
+    // The start-up check loads the window unseen; reading the page again
+    // then would only repeat that check.
+    if (isVisible())
+        checkForUpdate();
+    else
+        m_checkWhenShown = true;
+}
+
+void SettingsWindow::shown()
+{
+    if (std::exchange(m_checkWhenShown, false))
+        checkForUpdate();
+}
+
+void SettingsWindow::checkForUpdate()
+{
+    // Every opening reads the developer page afresh, so a version published
+    // while the system runs is found.
     SystemElements &sys = shell().system().e();
+    sys.Updateservice.setEnabled(true);
     sys.连接远程服务器.setSilent(true);
     sys.连接远程服务器.navigate(shell().sites().developer);
 }

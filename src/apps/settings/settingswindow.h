@@ -29,8 +29,13 @@ protected:
     void contentLoaded() override;
     void fadeInEnded() override;
     void fadeOutEnded() override;
+    void shown() override;
 
 private:
+    void checkForUpdate();
+    // Loaded unseen (for its version or result line), the window checks for
+    // an update when it is first shown, not at the end of its unseen fade.
+    bool m_checkWhenShown = false;
     void selectCategory(int index);
     void chooseWallpaper(int which, int button);
     void chooseDailyPicture();
