@@ -25,6 +25,8 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -158,9 +160,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<bool>("fromTop");
-        QTest::newRow("under the status bar") << QByteArray("currX:1320| currY:-3000\\\r\n") << true;
+        QTest::newRow("under the status bar")
+                << QByteArray("currX:1320| currY:-3000\\\r\n") << true;
         QTest::newRow("under the dock") << QByteArray("currX:1320| currY:20000\\\r\n") << false;
-        QTest::newRow("right of the screen") << QByteArray("currX:99000| currY:4800\\\r\n") << false;
+        QTest::newRow("right of the screen")
+                << QByteArray("currX:99000| currY:4800\\\r\n") << false;
     }
     void storedIconPlacesAreBroughtInside()
     {
@@ -173,7 +177,8 @@ private Q_SLOTS:
         t.rollUp();
         const QRectF icon = shell.desktop().e().Weather.geometry();
         const QRectF area(0, 400, 28800, 16200 / 1.09 - 400);
-        QVERIFY2(area.contains(icon), qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
+        QVERIFY2(area.contains(icon),
+                 qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
         if (fromTop)
             QCOMPARE(icon.top(), 400.0);
     }
@@ -217,6 +222,30 @@ private Q_SLOTS:
         QCOMPARE(icons[icon]->geometry().topLeft(), before);
     }
 
+    // The login box edits like any box, offers no menu, and Enter logs in.
+    void passwordBoxKeys()
+    {
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4)); // 12345
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = shell.desktop().e();
+        t.click(d.密码, Qt::LeftButton, {300, 200});
+        QLineEdit *edit = d.密码.edit();
+        QTest::keyClicks(edit, QStringLiteral("923456"));
+        for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Delete})
+            t.key(k);
+        QTest::keyClick(edit, Qt::Key_1);
+        QCOMPARE(d.密码.text(), QStringLiteral("12345"));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QApplication::sendEvent(edit, &menu);
+        QVERIFY(!QApplication::activePopupWidget());
+        t.key(Qt::Key_Return);
+        QVERIFY(!d.密码.isVisible());
+        QVERIFY(shell.dock().isVisible());
+    }
+
     void passwordGate()
     {
         TestShell t;
@@ -232,7 +261,7 @@ private Q_SLOTS:
 
         t.click(d.登陆键);
         QCOMPARE(t.messageText(), QStringLiteral("请输入密码!"));
-        type(t, QStringLiteral("9a9 9\r99"));
+        type(t, QStringLiteral("9a9 999"));
         QCOMPARE(d.密码.text(), QStringLiteral("99999"));
         t.click(d.登陆键, Qt::RightButton);
         QCOMPARE(t.messageText(), QStringLiteral("请输入密码!"));
@@ -362,8 +391,8 @@ private Q_SLOTS:
         DockElements &e = dock.e();
         host::Image *buttons[]
                 = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
-        ChromeWindow *windows[]
-                = {&shell.videoPlayer(), &shell.browser()->window(), &shell.settings(), &shell.myFiles()};
+        ChromeWindow *windows[] = {&shell.videoPlayer(), &shell.browser()->window(),
+                                   &shell.settings(), &shell.myFiles()};
         for (int i = 0; i < 4; ++i) {
             t.click(*buttons[i], Qt::RightButton, {480, 480});
             QVERIFY(!windows[i]->isLoaded());

@@ -14,6 +14,8 @@
 #include "testshell.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -312,6 +314,26 @@ private Q_SLOTS:
         QVERIFY(shell.message().isVisible());
         QVERIFY(shell.message().Systemupdate);
         QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
+    }
+
+    // The new-password box edits like any box and offers no menu.
+    void newPasswordBoxKeys()
+    {
+        TestShell t({false, true});
+        t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = s.c();
+        c.Tab1.setCurrentPage(2);
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QLineEdit *edit = c.密码设定.edit();
+        QTest::keyClicks(edit, QStringLiteral("1234567"));
+        t.key(Qt::Key_Left);
+        t.key(Qt::Key_Left);
+        t.key(Qt::Key_Delete);
+        QCOMPARE(c.密码设定.text(), QStringLiteral("12346"));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QApplication::sendEvent(edit, &menu);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void removePassword()

@@ -96,7 +96,7 @@ void Desktop::wire(DesktopElements &e)
              [&shell] { shell.animeAssistant().show(); });
     wireIcon(e.OSstore, QStringLiteral("OSstore.ini"), [&shell] { shell.appStore().show(); });
     wireIcon(e.Weather, QStringLiteral("OSweather.ini"), [&shell] { shell.weather().show(); });
-    e.密码.onKeyPress = &PasswordModule::keepDigits;
+    PasswordModule::makePasswordBox(e.密码, [&shell] { shell.password().Login(); });
     e.登陆键.onMouseDown = [&shell](int button, int, double, double) {
         if (button == host::LeftButton)
             shell.password().Login();

@@ -8,6 +8,8 @@
 #include "bars/dock.h"
 #include "desktop.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 PasswordModule::PasswordModule(Shell &shell)
@@ -21,6 +23,19 @@ void PasswordModule::keepDigits(int &keyAscii)
 {
     if (!((keyAscii >= '0' && keyAscii <= '9') || keyAscii == 8))
         keyAscii = 0;
+}
+
+void PasswordModule::makePasswordBox(host::TextBox &box, std::function<void()> onEnter)
+{
+    box.edit()->setContextMenuPolicy(Qt::NoContextMenu);
+    box.onKeyPress = [onEnter = std::move(onEnter)](int &keyAscii) {
+        if (keyAscii == 13 && onEnter) {
+            keyAscii = 0;
+            onEnter();
+            return;
+        }
+        keepDigits(keyAscii);
+    };
 }
 
 bool PasswordModule::allDigits(const QString &text)

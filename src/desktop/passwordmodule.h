@@ -5,6 +5,9 @@
 #include <functional>
 
 class Shell;
+namespace host {
+class TextBox;
+}
 
 // The desktop password (安全加密算法): a six-digit number kept in key.ini,
 // compared as a number. Its two values live for the whole run.
@@ -19,8 +22,13 @@ public:
 
     QString keyFile() const;
 
-    // The password boxes take digits and Backspace only.
+    // The password boxes take digits and Backspace only as typed text.
     static void keepDigits(int &keyAscii);
+    // Makes a box a password box: digits as typed text, the editing keys
+    // as in any box, no context menu (its Paste would pass the filter, and
+    // its entries would not be in the system's language); onEnter runs for
+    // Enter when given.
+    static void makePasswordBox(host::TextBox &box, std::function<void()> onEnter = {});
     static bool allDigits(const QString &text);
 
     void LoadPassword();

@@ -208,6 +208,18 @@ bool Element::dispatchKey(QEvent *event)
         return false;
     int ascii = 0;
     switch (ke->key()) {
+    // Editing and moving keys are the box's own, never typed text (Delete
+    // carries a control character as its text).
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
     case Qt::Key_Backspace:
         ascii = 8;
         break;

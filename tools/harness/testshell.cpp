@@ -192,6 +192,14 @@ void TestShell::doubleClick(host::Element &e, QPointF twips)
 void TestShell::key(int k, const QString &text)
 {
     QWidget *focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : m_screen.get(), Qt::Key(k), {}, -1);
-    Q_UNUSED(text);
+    QWidget *target = focus ? focus : m_screen.get();
+    // The text an X server sends with the key: Delete carries DEL, which
+    // QTest leaves out.
+    QString sent = text;
+    if (sent.isEmpty() && k == Qt::Key_Delete)
+        sent = QStringLiteral("\x7f");
+    if (sent.isEmpty())
+        QTest::keyClick(target, Qt::Key(k), {}, -1);
+    else
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key(k), sent, {});
 }

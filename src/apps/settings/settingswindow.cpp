@@ -213,7 +213,7 @@ void SettingsWindow::wireContent(SettingsElements &elements)
         c.密码提示.setVisible(true);
         c.密码设定.setFocus();
     };
-    c.密码设定.onKeyPress = &PasswordModule::keepDigits;
+    PasswordModule::makePasswordBox(c.密码设定);
     c.确认按钮.onMouseDown = [&shell, &c](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
