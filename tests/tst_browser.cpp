@@ -58,6 +58,49 @@ private Q_SLOTS:
         QCOMPARE(b.c().地址栏.text(), QStringLiteral("abc"));
     }
 
+    // The field edits like any box: a click places the caret, a double
+    // click selects a word.
+    void addressFieldEdits()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        b.show();
+        t.advance(17 * kFrame);
+        QLineEdit *edit = b.c().地址栏.edit();
+        edit->setText(QStringLiteral("hello world"));
+        // Inside "hello", past the box's small inner margin.
+        const int x = 3 + edit->fontMetrics().horizontalAdvance(QStringLiteral("hel"));
+        const QPointF at(x * 15.0, 200);
+        t.click(b.c().地址栏, Qt::LeftButton, at);
+        QVERIFY(edit->hasFocus());
+        QVERIFY2(edit->cursorPosition() > 0 && edit->cursorPosition() < 5,
+                 qPrintable(QString::number(edit->cursorPosition())));
+        t.doubleClick(b.c().地址栏, at);
+        QCOMPARE(edit->selectedText(), QStringLiteral("hello"));
+        QCOMPARE(edit->text(), QStringLiteral("hello world"));
+    }
+
+    // Qt's texts and the engine's own pages are Chinese; an address that
+    // cannot be reached shows the system's page, and a refresh tries again.
+    void engineSpeaksChinese()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        b.show();
+        t.advance(17 * kFrame);
+        host::BrowserView &v = b.currentView();
+        QCOMPARE(v.view()->pageAction(QWebEnginePage::Back)->text(), QStringLiteral("后退"));
+        QCOMPARE(v.view()->pageAction(QWebEnginePage::Reload)->text(), QStringLiteral("重新加载"));
+        enter(t, b, QStringLiteral("127.0.0.1:9/nothing"));
+        QVERIFY2(loaded(v, QStringLiteral("无法访问此页面")), qPrintable(v.view()->title()));
+        const int before = t.sites().requestCount(Site::Developer);
+        enter(t, b, t.sites().url(Site::Developer));
+        QVERIFY(loaded(v, QStringLiteral("Pelorix OS 官网")));
+        QCOMPARE(t.sites().requestCount(Site::Developer), before + 1);
+    }
+
     void addressOrSearch_data()
     {
         QTest::addColumn<QString>("typed");
@@ -66,6 +109,7 @@ private Q_SLOTS:
         QTest::newRow("no dot") << "pelorix" << false;
         QTest::newRow("dot first") << ".pelorix" << false;
         QTest::newRow("dot second") << "1.5" << false;
+        QTest::newRow("search words with symbols and Chinese") << "a&b #c+d 中文%20" << false;
     }
     void addressOrSearch()
     {

@@ -4,6 +4,7 @@
 
 #include "host/elements.h"
 #include "host/fonts.h"
+#include "host/language.h"
 #include "host/realclock.h"
 #include "host/screen.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PelorixOS"));
     host::installFontSubstitutions();
+    host::installChineseTranslation(QStringLiteral("qtbase"));
     QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
 
     QScreen *qscreen = QGuiApplication::primaryScreen();

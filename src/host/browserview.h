@@ -2,8 +2,11 @@
 
 #include "element.h"
 
+#include <QUrl>
+
 #include <functional>
 
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 class QWebEnginePage;
 
@@ -36,6 +39,8 @@ public:
 
 private:
     class Page;
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    QUrl m_failedUrl; // while the error page stands for it
     bool m_silent = false;
     bool m_loading = false;
 };

@@ -181,6 +181,8 @@ TextBox::TextBox(QWidget *parent)
     : Element(new QLineEdit(parent))
 {
     edit()->setFrame(false);
+    // Mouse handlers watch a box; it still places the caret and selects.
+    setConsumesMouse(false);
 }
 
 QLineEdit *TextBox::edit() const { return static_cast<QLineEdit *>(widget()); }

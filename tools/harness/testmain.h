@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/language.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -12,6 +14,7 @@
         QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets); \
         QApplication app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
+        host::installChineseTranslation(QStringLiteral("qtbase")); \
         TestObject tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \

@@ -7,6 +7,7 @@
 #include "host/textcut.h"
 
 #include <QLineEdit>
+#include <QUrl>
 
 BrowserElements::BrowserElements(QWidget *surface, Shell &)
     : 地址栏(surface)
@@ -133,7 +134,10 @@ void BrowserWindow::go(const QString &text)
     if (dot >= 3)
         currentView().navigate(text);
     else
-        currentView().navigate(shell().sites().search + text);
+        // The words travel as one query value, UTF-8 and percent-encoded, so
+        // "&", "#", "+", blanks and Chinese arrive as typed.
+        currentView().navigate(shell().sites().search
+                               + QString::fromLatin1(QUrl::toPercentEncoding(text)));
     this->c().地址栏.setText(currentView().locationName());
 }
 
