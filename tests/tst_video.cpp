@@ -6,7 +6,11 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QSlider>
 #include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
 
 class TestVideo final : public QObject
 {
@@ -55,6 +59,45 @@ private Q_SLOTS:
         v.show();
         QVERIFY(v.c().MediaPlayer.url().isEmpty());
         QCOMPARE(v.c().MediaPlayer.framesShown(), 0);
+    }
+
+    // A click on the seek or the volume bar goes where it points; pausing
+    // and playing again keeps the place.
+    void barsJumpToTheClick()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        VideoPlayer &v = shell.videoPlayer();
+        v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
+        v.show();
+        host::MediaView &media = v.c().MediaPlayer;
+        QVERIFY(waitUntil([&] { return media.duration() > 4000 && media.framesShown() > 2; },
+                          20000));
+        const QList<QSlider *> bars = media.widget()->findChildren<QSlider *>();
+        QCOMPARE(bars.size(), 2);
+        QSlider *seek = bars[0]->width() > bars[1]->width() ? bars[0] : bars[1];
+        QSlider *volume = seek == bars[0] ? bars[1] : bars[0];
+        auto *play = media.widget()->findChild<QToolButton *>();
+
+        QTest::mouseClick(volume, Qt::LeftButton, {},
+                          QPoint(volume->width() * 9 / 10, volume->height() / 2));
+        QVERIFY2(volume->value() >= 80, qPrintable(QString::number(volume->value())));
+        QCOMPARE(media.volume(), volume->value());
+
+        QTest::mouseClick(play, Qt::LeftButton); // pause
+        QVERIFY(waitUntil([&] { return !media.isPlaying(); }, 5000));
+        QVERIFY(std::abs(seek->value() - media.position()) < 500);
+        QTest::mouseClick(seek, Qt::LeftButton, {},
+                          QPoint(seek->width() * 3 / 4, seek->height() / 2));
+        const qint64 target = media.duration() * 3 / 4;
+        const qint64 slack = media.duration() / 10;
+        QVERIFY2(std::abs(seek->value() - target) < slack,
+                 qPrintable(QString::number(seek->value())));
+        QVERIFY(waitUntil([&] { return std::abs(media.position() - target) < slack; }, 5000));
+        QTest::mouseClick(play, Qt::LeftButton); // play on from there
+        QVERIFY(waitUntil([&] { return media.isPlaying(); }, 5000));
+        QVERIFY(waitUntil([&] { return media.position() > target; }, 5000));
+        QVERIFY2(seek->value() >= target - slack, qPrintable(QString::number(seek->value())));
     }
 
     void unplayableFileSaysSo()

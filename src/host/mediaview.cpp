@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QToolButton>
 #include <QVideoFrame>
@@ -18,6 +19,20 @@ QString clock(qint64 ms)
     const qint64 s = std::max<qint64>(ms, 0) / 1000;
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
+// A click on a bar moves its handle to the click, as media players do,
+// instead of a page step towards it.
+class JumpingSliderStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 class MediaView::Surface final : public QWidget
@@ -35,6 +50,10 @@ public:
         , volume(new QSlider(Qt::Horizontal, controls))
         , reserved(new QWidget(controls))
     {
+        auto *barStyle = new JumpingSliderStyle;
+        barStyle->setParent(this);
+        seek->setStyle(barStyle);
+        volume->setStyle(barStyle);
         player->setAudioOutput(audio);
         player->setVideoSink(sink);
         audio->setVolume(0.5f);
@@ -92,7 +111,11 @@ public:
                 seek->setValue(int(p));
             time->setText(clock(p) + QStringLiteral(" / ") + clock(player->duration()));
         });
-        QObject::connect(seek, &QSlider::sliderMoved, player, &QMediaPlayer::setPosition);
+        // Pressing (which jumps), dragging and letting go all seek.
+        const auto seekToBar = [this] { player->setPosition(seek->sliderPosition()); };
+        QObject::connect(seek, &QSlider::sliderPressed, this, seekToBar);
+        QObject::connect(seek, &QSlider::sliderMoved, this, seekToBar);
+        QObject::connect(seek, &QSlider::sliderReleased, this, seekToBar);
         QObject::connect(volume, &QSlider::valueChanged, this,
                          [this](int v) { audio->setVolume(float(v) / 100.0f); });
         QObject::connect(player, &QMediaPlayer::errorOccurred, this,
@@ -169,6 +192,8 @@ void MediaView::setUrl(const QString &pathOrUrl)
         s->player->play();
     s->update();
 }
+
+qint64 MediaView::position() const { return surface()->player->position(); }
 
 bool MediaView::isPlaying() const
 {

@@ -20,6 +20,7 @@ public:
     bool isPlaying() const;
     int volume() const;
     qint64 duration() const;
+    qint64 position() const;
     // Frames painted so far, and the last one.
     int framesShown() const;
     QImage lastFrame() const;
