@@ -18,7 +18,13 @@ struct Row
 {
     const char *name;
     QSize size;
+    bool twice = true; // also drawn at twice the pixels, as name@2x
 };
+
+QString twiceName(QString name)
+{
+    return name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+}
 
 const QList<Row> &table()
 {
@@ -63,7 +69,7 @@ const QList<Row> &table()
             {"banner-1.jpg", {501, 160}},
             {"banner-2.jpg", {501, 160}},
             {"anime-background.jpg", {780, 585}},
-            {"weather-background.jpg", {4208, 2368}},
+            {"weather-background.jpg", {4208, 2368}, false},
     };
     return rows;
 }
@@ -78,8 +84,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        for (const Row &row : table())
-            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.size;
+        for (const Row &row : table()) {
+            const QString name = QString::fromLatin1(row.name);
+            QTest::newRow(row.name) << name << row.size;
+            if (row.twice)
+                QTest::newRow(qPrintable(twiceName(name))) << twiceName(name) << row.size * 2;
+        }
     }
     void picture()
     {
@@ -95,8 +105,11 @@ private Q_SLOTS:
     void everyCompiledPictureHasARow()
     {
         QStringList listed;
-        for (const Row &row : table())
+        for (const Row &row : table()) {
             listed << QString::fromLatin1(row.name);
+            if (row.twice)
+                listed << twiceName(QString::fromLatin1(row.name));
+        }
         QDirIterator it(QStringLiteral(":/assets"));
         QStringList compiled;
         while (it.hasNext())

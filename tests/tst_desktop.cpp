@@ -22,6 +22,8 @@
 #include "desktop/desktop.h"
 
 #include "apps/anime/animeassistant.h"
+#include "host/displayscale.h"
+
 #include "testmain.h"
 #include "testshell.h"
 
@@ -102,6 +104,81 @@ private Q_SLOTS:
         QCOMPARE(bar.height(), 400.0);
     }
 
+    // The screens people run, as the shell lays them out (a 3840 x 2160
+    // screen draws at twice the pixel ratio, so it lays out as 1920 x 1080).
+    void screenSizes_data()
+    {
+        QTest::addColumn<QSize>("device");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.0;
+        QTest::newRow("1600 x 900") << QSize(1600, 900) << 1.0;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1.0;
+        QTest::newRow("2560 x 1440") << QSize(2560, 1440) << 1.0;
+        QTest::newRow("2880 x 1620") << QSize(2880, 1620) << 1.5;
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 2.0;
+        QTest::newRow("3440 x 1440 ultrawide") << QSize(3440, 1440) << 1.0;
+    }
+    void screenSizes()
+    {
+        QFETCH(QSize, device);
+        QFETCH(double, scale);
+        QCOMPARE(host::displayScale(device), scale);
+        // A screen that already draws at 2 for its density needs no more.
+        QCOMPARE(host::displayScale(device, 2.0), 1.0);
+        const QSize logical = (QSizeF(device) / scale).toSize();
+        TestShell::Options o;
+        o.screenSize = logical;
+        TestShell t(o);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.advance(1000);
+        const QRectF screen(0, 0, logical.width() * 15.0, logical.height() * 15.0);
+        const auto centred = [&](const QRectF &r) {
+            return std::abs(r.center().x() - screen.center().x()) <= 30;
+        };
+        // The cover: clock above the date, both whole and centred.
+        StatusBarElements &cover = shell.statusBar().e();
+        const QRectF clock = cover.时间.geometry();
+        const QRectF date(cover.日期.left(), cover.日期.top(), cover.日期.textWidth(),
+                          cover.日期.height());
+        QVERIFY(!clock.intersects(date));
+        QVERIFY(screen.contains(clock) && screen.contains(date));
+        QVERIFY(centred(clock) && centred(date));
+        // The lock wallpaper covers every corner of the cover.
+        const auto coversCorners = [&](host::Form &form, const QColor &back) {
+            const QImage shot = t.screen().grab().toImage();
+            const QSize px = shot.size();
+            for (const QPoint corner :
+                 {QPoint(0, px.height() - 1), QPoint(px.width() - 1, px.height() - 1),
+                  QPoint(px.width() - 1, px.height() / 2)}) {
+                const QColor c = shot.pixelColor(corner);
+                if (c == back || c == QColor(Qt::black))
+                    return false;
+            }
+            return form.isVisible();
+        };
+        QVERIFY(coversCorners(shell.statusBar(), QColor(240, 240, 240)));
+        t.rollUp();
+        QVERIFY(coversCorners(shell.desktop(), Qt::black));
+        // The dock wholly on the screen, centred, below the icons.
+        const QRectF dock = shell.dock().geometry();
+        QVERIFY2(screen.contains(dock), qPrintable(QStringLiteral("%1").arg(dock.bottom())));
+        QVERIFY(centred(dock));
+        for (host::PictureBox *icon : {&shell.desktop().e().Bilibili, &shell.desktop().e().Weather})
+            QVERIFY(icon->geometry().bottom() <= dock.top());
+        // The login panel centred like the design and inside the screen.
+        shell.password().KeyLock = 1;
+        shell.password().ApplyLock();
+        DesktopElements &d = shell.desktop().e();
+        const QRectF panel = d.密码.geometry().united(d.登陆键.geometry());
+        QVERIFY(screen.contains(panel));
+        QCOMPARE(panel.center().x() - screen.center().x(), 14640.0 - 14400.0);
+        QVERIFY(panel.top() > 400 && panel.bottom() < dock.top());
+        // The settings window names the screen's pixels (the ratio is 1 here).
+        QCOMPARE(shell.system().Screensize,
+                 QStringLiteral("%1*%2").arg(logical.width()).arg(logical.height()));
+    }
+
     void oddScreenHeightNeverGoesNegative()
     {
         TestShell t({true, true, QSize(1680, 1050)});
@@ -116,7 +193,7 @@ private Q_SLOTS:
         }
         QCOMPARE(lowest, 0.0);
         QCOMPARE(bar.height(), 400.0);
-        QCOMPARE(shell.dock().top(), 1050 * 15 / 1.09);
+        QCOMPARE(shell.dock().top(), 1050 * 15 - 1425.0); // not cut off at the bottom
         QCOMPARE(shell.dock().left(), 1680 * 15 / 2 - 7695 / 2.0);
     }
 
@@ -176,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         const QRectF icon = shell.desktop().e().Weather.geometry();
-        const QRectF area(0, 400, 28800, 16200 / 1.09 - 400);
+        const QRectF area(0, 400, 28800, 16200 - 1425 - 400);
         QVERIFY2(area.contains(icon),
                  qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
         if (fromTop)
@@ -238,7 +315,8 @@ private Q_SLOTS:
             t.key(k);
         QTest::keyClick(edit, Qt::Key_1);
         QCOMPARE(d.密码.text(), QStringLiteral("12345"));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10),
+                               edit->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(edit, &menu);
         QVERIFY(!QApplication::activePopupWidget());
         t.key(Qt::Key_Return);
@@ -384,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         Dock &dock = shell.dock();
-        QCOMPARE(dock.top(), 16200 / 1.09);
+        QCOMPARE(dock.top(), 16200 - 1425.0);
         QCOMPARE(dock.left(), 28800 / 2 - 7695 / 2.0);
         QVERIFY(dock.isTopmost());
         QCOMPARE(dock.opacity(), 235);

@@ -331,7 +331,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Left);
         t.key(Qt::Key_Delete);
         QCOMPARE(c.密码设定.text(), QStringLiteral("12346"));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), edit->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(edit, &menu);
         QVERIFY(!QApplication::activePopupWidget());
     }

@@ -3,6 +3,7 @@
 #include "shell/pelorixshell.h"
 
 #include "host/elements.h"
+#include "host/displayscale.h"
 #include "host/fonts.h"
 #include "host/language.h"
 #include "host/realclock.h"
@@ -62,6 +63,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
+
+    // A large screen draws at a higher device-pixel ratio, so the windows
+    // keep their intended size instead of shrinking to a quarter on 4K.
+    host::chooseDisplayScale();
 
     const QString folder = programFolder(argv[0]);
     host::useFontConfig(folder + QStringLiteral("/fonts"));

@@ -36,7 +36,7 @@ DockElements::DockElements(QWidget *surface, Shell &)
 
 Dock::Dock(Shell &shell)
     : FormOf(shell.screen(),
-             {QStringLiteral("Dock栏"), 7695, 1425, host::StartPosition::Manual, 0, 0,
+             {QStringLiteral("Dock栏"), kWidth, kHeight, host::StartPosition::Manual, 0, 0,
               QColor(236, 238, 244)},
              shell)
 {
@@ -67,14 +67,19 @@ void Dock::wire(DockElements &e)
     };
 }
 
+double Dock::topOn(qint32 screenHeightPixels)
+{
+    // The pixel height times 15 is a whole number; past the 32-bit range it
+    // is held at the range's end instead of failing.
+    const qint64 product = qint64(screenHeightPixels) * 15;
+    const double twips = double(std::min<qint64>(product, std::numeric_limits<qint32>::max()));
+    return std::min(twips / 1.09, std::max(0.0, twips - kHeight));
+}
+
 void Dock::loaded()
 {
     Shell &shell = context();
-    // The pixel height times 15 is a whole number; past the 32-bit range it
-    // is held at the range's end instead of failing.
-    const qint64 product = qint64(shell.system().ScreenHeight) * 15;
-    const double twips = double(std::min<qint64>(product, std::numeric_limits<qint32>::max()));
-    setTop(twips / 1.09);
+    setTop(topOn(shell.system().ScreenHeight));
     setLeft(shell.screen().widthTwips() / 2 - width() / 2);
     setTopmost(true);
     makeLayered();

@@ -21,6 +21,12 @@ public:
     explicit Dock(Shell &shell);
 
     static constexpr int kOpacity = 235;
+    static constexpr double kWidth = 7695;
+    static constexpr double kHeight = 1425;
+    // The dock's top (twips) on a screen this many pixels high: at the
+    // height / 1.09, or higher where that would cut the dock off at the
+    // bottom (on every screen up to 1080 pixels high a few pixels are).
+    static double topOn(qint32 screenHeightPixels);
 
 private:
     void wire(DockElements &e) override;

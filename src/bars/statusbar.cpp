@@ -8,7 +8,11 @@
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
+#include "host/displayscale.h"
 #include "host/screen.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -65,17 +69,43 @@ void StatusBar::wire(StatusBarElements &e)
 void StatusBar::loaded()
 {
     Shell &shell = context();
-    StatusBarElements &e = this->e();
     shell.system().e().Lockpaperservice.setEnabled(true);
     BarAlpha = 255;
     setTopmost(true);
     const host::Screen &screen = shell.screen();
     setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
-    e.时间.setTop(screen.heightTwips() / 6);
-    e.时间.setLeft(screen.widthTwips() / 2.4);
-    e.时间.setFont(clockFont(72));
-    e.日期.setTop(screen.heightTwips() / 3.5);
-    e.日期.setLeft(screen.widthTwips() / 2.1);
+    self().surface()->setCoverArea(screen.size());
+    layoutCover();
+}
+
+void StatusBar::showClock(const QString &time, const QString &date)
+{
+    StatusBarElements &e = this->e();
+    e.时间.setCaption(time);
+    e.日期.setCaption(date);
+    if (isLoaded() && height() > kBarHeight)
+        layoutCover();
+}
+
+void StatusBar::layoutCover()
+{
+    // The large clock stands a sixth down the screen and the date a little
+    // lower, both centred. The 72-point clock is drawn for a screen 1080
+    // pixels high; a lower screen gets a proportionally smaller one, and the
+    // date moves down below the clock where a third and a half down would
+    // put it on the clock.
+    const host::Screen &screen = context().screen();
+    StatusBarElements &e = this->e();
+    const double w = screen.widthTwips();
+    const double h = screen.heightTwips();
+    const double fit = std::min(1.0, h / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
+    const QFont clock = clockFont(72 * fit);
+    if (e.时间.font() != clock)
+        e.时间.setFont(clock);
+    e.时间.setTop(h / 6);
+    e.时间.setLeft(std::floor((w - e.时间.width()) / 2));
+    e.日期.setTop(std::max(h / 3.5, e.时间.top() + e.时间.height()));
+    e.日期.setLeft(std::floor((w - e.日期.textWidth()) / 2));
 }
 
 void StatusBar::coverPressed(int button)

@@ -29,7 +29,12 @@ public:
 
     qint16 BarAlpha = 255;
 
+    // The clock's texts; on the cover they are laid out again, since the
+    // large clock's width follows its text.
+    void showClock(const QString &time, const QString &date);
+
 private:
+    void layoutCover();
     void wire(StatusBarElements &e) override;
     void loaded() override;
     void coverPressed(int button);

@@ -24,5 +24,6 @@ QSize Imagestore::size(int position) const
 {
     if (position < 1 || position > kCount)
         return {};
-    return m_pixmaps[size_t(position - 1)].size();
+    // The design size, also for a picture drawn at twice the pixels.
+    return m_pixmaps[size_t(position - 1)].deviceIndependentSize().toSize();
 }

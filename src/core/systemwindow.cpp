@@ -64,7 +64,10 @@ void SystemWindow::loaded()
     const host::Screen &screen = shell.screen();
     ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
     ScreenHeight = host::toInt32(screen.heightTwips() / screen.twipsPerPixelY());
-    Screensize = QString::number(ScreenWidth) + QLatin1Char('*') + QString::number(ScreenHeight);
+    // The resolution line names the screen's real pixels, also where the
+    // shell draws larger than one pixel per design pixel.
+    const QSize real = screen.devicePixels();
+    Screensize = QString::number(real.width()) + QLatin1Char('*') + QString::number(real.height());
     watchSettings();
 }
 
@@ -132,8 +135,8 @@ void SystemWindow::iconTick()
     const char *const files[] = {"Bilibili.ini", "OSstore.ini", "OSweather.ini"};
     for (int i = 0; i < 3; ++i) {
         // A line without its tags leaves the icon where it is.
-        const auto pos = config::parseIconPosition(
-                config::readFirstLine(shell.path(config::files::icon(QString::fromUtf8(files[i])))));
+        const auto pos = config::parseIconPosition(config::readFirstLine(
+                shell.path(config::files::icon(QString::fromUtf8(files[i])))));
         if (pos && shell.links.placeIcon)
             shell.links.placeIcon(i, pos->x(), pos->y());
     }
@@ -177,7 +180,8 @@ void SystemWindow::wallpaperTick()
             shell.links.desktop->self().setPicture(shell.images().picture(Wallpaper == 0 ? 7 : 8));
     } else if (Wallpaper == 2) {
         // A missing or undecodable daily picture keeps the current wallpaper.
-        const QString path = shell.links.dailyPicturePath ? shell.links.dailyPicturePath() : QString();
+        const QString path
+                = shell.links.dailyPicturePath ? shell.links.dailyPicturePath() : QString();
         const host::Picture daily = host::Picture::fromFile(path);
         if (!daily.isNull() && shell.links.desktop)
             shell.links.desktop->self().setPicture(daily);

@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "bars/dock.h"
+
 #include "apps/anime/animeassistant.h"
 #include "apps/store/appstorewindow.h"
 #include "core/assets.h"
@@ -36,7 +38,7 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
     Weather.setPicture(assets::picture(QStringLiteral("icon-weather.png")));
     for (host::PictureBox *icon : {&Bilibili, &OSstore, &Weather})
         icon->setVisible(false);
-    密码.setGeometry(12840, 9720, 2655, 495);
+    密码.setGeometry(Desktop::kFieldLeft, Desktop::kLoginTop, 2655, 495);
     密码.setFont(host::designFont(QStringLiteral("微软雅黑"), 15, true));
     密码.edit()->setMaxLength(6);
     密码.edit()->setEchoMode(QLineEdit::Password);
@@ -44,7 +46,7 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
             "QLineEdit { lineedit-password-character: 46; background: rgba(255,255,255,220);"
             " border-radius: 4px; padding-left: 6px; }"));
     密码.setVisible(false);
-    登陆键.setGeometry(15960, 9720, 480, 480);
+    登陆键.setGeometry(Desktop::kKeyLeft, Desktop::kLoginTop, 480, 480);
     登陆键.setPicture(assets::picture(QStringLiteral("login-key.png")));
     登陆键.setVisible(false);
 }
@@ -60,28 +62,42 @@ void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::functio
     Shell &shell = context();
     icon.onDoubleClick = std::move(open);
     chrome::wireSharedDrag(icon, icon, shell.drag, false);
-    icon.onMouseMove = [this, &icon, drag = icon.onMouseMove](int button, int shift, double x,
-                                                              double y) {
-        drag(button, shift, x, y);
-        placeIcon(icon, icon.left(), icon.top());
-    };
+    icon.onMouseMove
+            = [this, &icon, drag = icon.onMouseMove](int button, int shift, double x, double y) {
+                  drag(button, shift, x, y);
+                  placeIcon(icon, icon.left(), icon.top());
+              };
     // Every button up over an icon, drag or not, stores where it stands.
     const QString path = shell.path(config::files::icon(file));
-    icon.onMouseUp = [this, &icon, up = icon.onMouseUp, path](int button, int shift, double x,
-                                                              double y) {
-        up(button, shift, x, y);
-        placeIcon(icon, icon.left(), icon.top());
-        config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
-    };
+    icon.onMouseUp
+            = [this, &icon, up = icon.onMouseUp, path](int button, int shift, double x, double y) {
+                  up(button, shift, x, y);
+                  placeIcon(icon, icon.left(), icon.top());
+                  config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
+              };
+}
+
+void Desktop::placeLoginPanel()
+{
+    // Designed for a 1920 x 1080 screen: elsewhere the field and its key
+    // keep their place relative to the screen's centre line and stand at the
+    // same fraction of its height.
+    const host::Screen &screen = context().screen();
+    DesktopElements &e = this->e();
+    constexpr double kDesignWidth = 28800;
+    constexpr double kDesignHeight = 16200;
+    const double dx = std::floor((screen.widthTwips() - kDesignWidth) / 2);
+    const double top = std::floor(kLoginTop * screen.heightTwips() / kDesignHeight);
+    e.密码.move(kFieldLeft + dx, top);
+    e.登陆键.move(kKeyLeft + dx, top);
 }
 
 void Desktop::placeIcon(host::PictureBox &icon, double left, double top)
 {
     const host::Screen &screen = context().screen();
-    // Below the settled status bar; the dock stands at the screen's
-    // height / 1.09.
+    // Below the settled status bar and above the dock.
     constexpr double kBarHeight = StatusBar::kBarHeight;
-    const double bottom = screen.heightTwips() / 1.09 - icon.height();
+    const double bottom = Dock::topOn(context().system().ScreenHeight) - icon.height();
     const double right = screen.widthTwips() - icon.width();
     icon.move(std::clamp(left, 0.0, std::max(right, 0.0)),
               std::clamp(top, kBarHeight, std::max(bottom, kBarHeight)));
@@ -114,9 +130,9 @@ void Desktop::loaded()
 {
     Shell &shell = context();
     const host::Screen &screen = shell.screen();
-    // The restored size only matters if the window is ever restored; it is
-    // shown maximized.
-    Q_UNUSED(screen);
+    // The wallpaper covers the screen, whatever its size and the picture's.
+    self().surface()->setCoverArea(screen.size());
+    placeLoginPanel();
     shell.system().e().Iconservice.setEnabled(true);
     PicPath = shell.path(config::files::dailyPicture());
     shell.message().Systemkey = false;

@@ -25,6 +25,11 @@ public:
     // Full path of the daily picture.
     QString PicPath;
 
+    // The login panel on the 1920 x 1080 design screen (twips).
+    static constexpr double kFieldLeft = 12840;
+    static constexpr double kKeyLeft = 15960;
+    static constexpr double kLoginTop = 9720;
+
     void showIcons(bool visible);
     // Moves an icon, kept wholly inside the free area between the status
     // bar and the dock, so that no stored place can lose it.
@@ -36,5 +41,6 @@ public:
 private:
     void wire(DesktopElements &e) override;
     void loaded() override;
+    void placeLoginPanel();
     void wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open);
 };

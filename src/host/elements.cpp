@@ -23,9 +23,43 @@ void PictureSurface::setPicture(const Picture &picture)
     if (picture == m_picture)
         return;
     m_picture = picture;
+    m_scaled = {};
     update();
 }
 
+void PictureSurface::setCoverArea(QSize area)
+{
+    if (area == m_coverArea)
+        return;
+    m_coverArea = area;
+    m_scaled = {};
+    update();
+}
+
+const QPixmap &PictureSurface::coverPixmap()
+{
+    // Scaled once per size and picture, at the screen's device pixels so a
+    // 4K screen gets a sharp picture.
+    const double ratio = devicePixelRatioF();
+    const QSize target = (QSizeF(m_coverArea) * ratio).toSize();
+    if (m_scaled.isNull() || m_scaled.size() != target) {
+        const QPixmap &source = m_picture.pixmap;
+        const QSize scaled = source.size().scaled(target, Qt::KeepAspectRatioByExpanding);
+        if (scaled == target) {
+            m_scaled = source.size() == target
+                    ? source
+                    : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else {
+            const QPixmap big
+                    = source.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled = big.copy(QRect(QPoint((scaled.width() - target.width()) / 2,
+                                             (scaled.height() - target.height()) / 2),
+                                      target));
+        }
+        m_scaled.setDevicePixelRatio(ratio);
+    }
+    return m_scaled;
+}
 void PictureSurface::setBackColor(const QColor &color)
 {
     if (color == m_back)
@@ -46,7 +80,10 @@ void PictureSurface::paintEvent(QPaintEvent *)
     if (m_back.isValid() && m_back.alpha() > 0)
         p.fillRect(rect(), m_back);
     if (!m_picture.isNull()) {
-        p.drawPixmap(0, 0, m_picture.pixmap);
+        if (!m_coverArea.isEmpty())
+            p.drawPixmap(0, 0, coverPixmap());
+        else
+            p.drawPixmap(0, 0, m_picture.pixmap);
     }
     if (m_border.isValid() && m_border.alpha() > 0) {
         p.setPen(m_border);

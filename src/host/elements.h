@@ -26,12 +26,21 @@ public:
     void setBackColor(const QColor &color);
     QColor backColor() const { return m_back; }
     void setBorderColor(const QColor &color);
+    // A wallpaper covers an area (the screen) from the box's top left on any
+    // screen: scaled, keeping its aspect ratio, centred on the area and
+    // cropped at its edges; the box may be smaller than the area (the lock
+    // cover rolling up). With no area a picture is drawn at its own size.
+    void setCoverArea(QSize area);
+    QSize coverArea() const { return m_coverArea; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QPixmap &coverPixmap();
     Picture m_picture;
+    QSize m_coverArea;
+    QPixmap m_scaled; // the cover drawing for the area and picture
     QColor m_back;
     QColor m_border;
 };

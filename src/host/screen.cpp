@@ -30,6 +30,12 @@ Screen::Screen(QSize pixels, QWidget *parent)
 
 Screen::~Screen() { qApp->removeEventFilter(this); }
 
+QSize Screen::devicePixels() const
+{
+    const double ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
 double Screen::widthTwips() const { return width() * twipsPerPixelX(); }
 
 double Screen::heightTwips() const { return height() * twipsPerPixelY(); }

@@ -21,6 +21,9 @@ public:
 
     double widthTwips() const;
     double heightTwips() const;
+    // The screen's size in device pixels: its size times the ratio it is
+    // drawn at.
+    QSize devicePixels() const;
     static constexpr double twipsPerPixelX() { return 15.0; }
     static constexpr double twipsPerPixelY() { return 15.0; }
 

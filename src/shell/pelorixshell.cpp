@@ -126,9 +126,7 @@ void PelorixShell::link()
             s.desktop().placeIcon(*icons[index], left, top);
     };
     l.showClock = [&s](const QString &time, const QString &date) {
-        StatusBarElements &bar = s.statusBar().e();
-        bar.时间.setCaption(time);
-        bar.日期.setCaption(date);
+        s.statusBar().showClock(time, date);
     };
     l.localVersion = [&s] { return s.settings().localVersion(); };
     l.showUpdateResult = [&s](const QString &text) { s.settings().setResult(text); };
@@ -160,7 +158,8 @@ Browser *PelorixShell::loadBrowser()
     QString folder = m_shell.config().libraryFolder;
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
-    m_browserLibrary = std::make_unique<QPluginLoader>(folder + QLatin1Char('/') + browserLibraryName());
+    m_browserLibrary
+            = std::make_unique<QPluginLoader>(folder + QLatin1Char('/') + browserLibraryName());
     auto *plugin = qobject_cast<BrowserPlugin *>(m_browserLibrary->instance());
     if (plugin)
         m_browser = plugin->create(m_shell);

@@ -6,9 +6,22 @@
 
 namespace artwork::detail {
 
+namespace {
+int g_scale = 1;
+}
+
+void setScale(int scale) { g_scale = scale; }
+
+QImage canvas(int w, int h, QImage::Format format)
+{
+    QImage img(w * g_scale, h * g_scale, format);
+    img.setDevicePixelRatio(g_scale);
+    return img;
+}
+
 QImage blank(int w, int h)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img = canvas(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }

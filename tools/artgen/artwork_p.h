@@ -7,6 +7,13 @@
 
 namespace artwork::detail {
 
+// Pictures are drawn in their design pixels; at scale 2 the canvas holds
+// twice as many in each direction (for screens drawn at twice the ratio),
+// and the drawing code stays the same.
+void setScale(int scale);
+// A canvas of w x h design pixels at the current scale.
+QImage canvas(int w, int h, QImage::Format format);
+// A transparent canvas.
 QImage blank(int w, int h);
 void circle(QPainter &p, const QColor &top, const QColor &bottom, const QRectF &r);
 // A mountain ridge as a smooth path across the picture.

@@ -13,6 +13,7 @@
 namespace artwork {
 
 using detail::blank;
+using detail::canvas;
 using detail::circle;
 using detail::ridge;
 
@@ -20,7 +21,7 @@ QImage wallpaper(int which)
 {
     const int w = 1920;
     const int h = 1080;
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img = canvas(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (which == 0) {
@@ -66,7 +67,7 @@ QImage wallpaper(int which)
 
 QImage desktopDesign()
 {
-    QImage img(1920, 1080, QImage::Format_RGB32);
+    QImage img = canvas(1920, 1080, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 1920, 1080);
     g.setColorAt(0, QColor(38, 52, 98));
@@ -77,7 +78,7 @@ QImage desktopDesign()
 
 QImage contextMenuBackground()
 {
-    QImage img(668, 376, QImage::Format_RGB32);
+    QImage img = canvas(668, 376, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 668, 376);
     g.setColorAt(0, QColor(226, 232, 242));
@@ -93,7 +94,7 @@ QImage contextMenuBackground()
 
 QImage numeralThree()
 {
-    QImage img(400, 300, QImage::Format_RGB32);
+    QImage img = canvas(400, 300, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -118,8 +119,10 @@ QImage numeralThree()
 QImage wallpaperThumbnail(int which)
 {
     const QImage full = wallpaper(which);
-    QImage thumb = full.scaled(200, 112, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage thumb = canvas(200, 112, QImage::Format_RGB32);
     QPainter p(&thumb);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, 200, 112), full);
     p.setPen(QPen(QColor(255, 255, 255, 200), 2));
     p.drawRect(QRectF(1, 1, 198, 110));
     return thumb;
@@ -127,7 +130,7 @@ QImage wallpaperThumbnail(int which)
 
 QImage storeBanner(int which)
 {
-    QImage img(501, 160, QImage::Format_RGB32);
+    QImage img = canvas(501, 160, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -162,7 +165,7 @@ QImage storeBanner(int which)
 
 QImage animeBackground()
 {
-    QImage img(780, 585, QImage::Format_RGB32);
+    QImage img = canvas(780, 585, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, 585);
@@ -185,7 +188,7 @@ QImage weatherBackground()
     // top-left 710 x 446 pixels: the scene is composed for that corner.
     const int w = 4208;
     const int h = 2368;
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img = canvas(w, h, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 446);

@@ -8,3 +8,8 @@ set(PELORIX_ASSETS
   numeral-three.png thumbnail-0.png thumbnail-1.png update-icon.png
   film.png refresh.png close-tab.png sidebar-icon.png banner-0.jpg banner-1.jpg banner-2.jpg
   anime-background.jpg weather-background.jpg)
+# Each is drawn again at twice the pixels as name@2x, but the landscape.
+set(PELORIX_ASSETS_2X ${PELORIX_ASSETS})
+list(REMOVE_ITEM PELORIX_ASSETS_2X weather-background.jpg)
+list(TRANSFORM PELORIX_ASSETS_2X REPLACE "\\.(png|jpg)$" "@2x.\\1")
+list(APPEND PELORIX_ASSETS ${PELORIX_ASSETS_2X})

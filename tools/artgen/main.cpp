@@ -3,6 +3,7 @@
 //   pelorix-artgen OUTDIR
 // The drawing is deterministic, so the same sources give the same pictures.
 #include "artwork.h"
+#include "artwork_p.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,6 +20,9 @@ int main(int argc, char *argv[])
     {
         const char *name;
         std::function<QImage()> draw;
+        // Also drawn at twice the pixels, as name@2x, for screens drawn at
+        // twice the ratio; the 4208-pixel landscape is large enough as it is.
+        bool twice = true;
     };
     using namespace artwork;
     const Asset assets[] = {
@@ -60,15 +64,22 @@ int main(int argc, char *argv[])
             {"banner-1.jpg", [] { return storeBanner(1); }},
             {"banner-2.jpg", [] { return storeBanner(2); }},
             {"anime-background.jpg", [] { return animeBackground(); }},
-            {"weather-background.jpg", [] { return weatherBackground(); }},
+            {"weather-background.jpg", [] { return weatherBackground(); }, false},
     };
-    for (const Asset &a : assets) {
-        const QString name = QString::fromLatin1(a.name);
-        const QString path = QDir(out).filePath(name);
-        const bool jpeg = name.endsWith(QLatin1String(".jpg"));
-        if (!a.draw().save(path, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
-            QTextStream(stderr) << "cannot write " << path << '\n';
-            return 1;
+    for (const int scale : {1, 2}) {
+        detail::setScale(scale);
+        for (const Asset &a : assets) {
+            if (scale == 2 && !a.twice)
+                continue;
+            QString name = QString::fromLatin1(a.name);
+            const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+            if (scale == 2)
+                name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+            const QString path = QDir(out).filePath(name);
+            if (!a.draw().save(path, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1)) {
+                QTextStream(stderr) << "cannot write " << path << '\n';
+                return 1;
+            }
         }
     }
     return 0;

@@ -29,6 +29,12 @@ bool waitUntil(const std::function<bool()> &pred, int realMs)
     return true;
 }
 
+QSize &TestShell::defaultScreenSize()
+{
+    static QSize size{1920, 1080};
+    return size;
+}
+
 TestShell::TestShell()
     : TestShell(Options{})
 {
@@ -102,7 +108,7 @@ Shell &TestShell::restart()
 void TestShell::rollUp()
 {
     host::Element &cover = shell().statusBar().self();
-    click(cover, Qt::LeftButton, {15000, 12000});
+    click(cover, Qt::LeftButton, {m_screen->widthTwips() / 2, m_screen->heightTwips() / 2});
     // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
     for (int i = 0; i < 40 && shell().statusBar().e().Timer1.enabled(); ++i)
         m_clock.advance(25);

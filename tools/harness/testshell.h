@@ -22,7 +22,7 @@ public:
     {
         bool withSites = true;
         bool copyDefaults = true;
-        QSize screenSize{1920, 1080};
+        QSize screenSize = defaultScreenSize();
         // Where the browser library is looked for; the build's by default.
         QString libraryFolder;
         // The wall time when the clock reads 0; it then follows the manual
@@ -31,6 +31,9 @@ public:
     };
     TestShell();
     explicit TestShell(Options options);
+    // The screen size shells are built with unless told otherwise (the
+    // screens tool renders at several sizes); 1920 x 1080 to begin with.
+    static QSize &defaultScreenSize();
     ~TestShell();
     Q_DISABLE_COPY_MOVE(TestShell)
 

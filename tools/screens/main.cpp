@@ -1,4 +1,5 @@
-// Runs the shell on a manual clock at 1920 x 1080 and writes a PNG of each
+// Runs the shell on a manual clock (1920 x 1080 unless --size or --all-sizes
+// says otherwise) and writes a PNG of each
 // main state to a folder (default: screens/). Look at them after every
 // visible change.
 #include "apps/browser/browserwindow.h"
@@ -23,6 +24,7 @@
 #include <QWebEngineView>
 #include <QTest>
 
+#include "host/displayscale.h"
 #include "host/fonts.h"
 
 #include "testshell.h"
@@ -33,6 +35,8 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -44,9 +48,7 @@ int g_written = 0;
 void save(TestShell &t, const QString &name)
 {
     QCoreApplication::processEvents();
-    QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    if (shot.isNull() || shot.size() != QSize(1920, 1080))
-        shot = t.screen().grab();
+    const QPixmap shot = t.screen().grab();
     const QString file = QDir(g_out).filePath(name + QStringLiteral(".png"));
     if (shot.save(file)) {
         ++g_written;
@@ -96,7 +98,8 @@ void desktopScreens()
     t.bootToDesktop();
     t.advance(1000);
     save(t, QStringLiteral("05-lock-cover"));
-    t.click(shell.statusBar().self(), Qt::LeftButton, {15000, 15000});
+    t.click(shell.statusBar().self(), Qt::LeftButton,
+            {t.screen().widthTwips() / 2, t.screen().heightTwips() * 0.7});
     t.advance(8 * 25);
     save(t, QStringLiteral("06-cover-rolling-up"));
     t.advance(12 * 25);
@@ -234,11 +237,74 @@ void chromeWindows()
     }
 }
 
+// The screens the layout is checked on, in device pixels.
+const QSize kSizes[] = {{1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+
+QSize parseSize(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+// An offscreen screen of these device pixels, written beside the pictures.
+QByteArray offscreenConfig(const QString &folder, QSize pixels)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("offscreen.json"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(QStringLiteral(
+                        R"({ "synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+  "screens": [ { "name": "pelorix", "x": 0, "y": 0, "width": %1, "height": %2,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })")
+                        .arg(pixels.width())
+                        .arg(pixels.height())
+                        .toUtf8());
+    }
+    return QFile::encodeName(path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PELORIX_OFFSCREEN_CONFIG);
+    // pelorix-screens [FOLDER] [--size WxH | --all-sizes]
+    QString folder = QStringLiteral("screens");
+    QSize pixels(1920, 1080);
+    bool allSizes = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--all-sizes"))
+            allSizes = true;
+        else if (arg == QLatin1String("--size") && i + 1 < argc)
+            pixels = parseSize(QString::fromLocal8Bit(argv[++i]));
+        else
+            folder = arg;
+    }
+    if (allSizes) {
+        // One process per size: the scale is fixed when the application starts.
+        int failed = 0;
+        for (const QSize &size : kSizes) {
+            const QString sub
+                    = QStringLiteral("%1/%2x%3").arg(folder).arg(size.width()).arg(size.height());
+            const QString command = QStringLiteral("'%1' '%2' --size %3x%4")
+                                            .arg(QString::fromLocal8Bit(argv[0]), sub)
+                                            .arg(size.width())
+                                            .arg(size.height());
+            failed += std::system(command.toLocal8Bit().constData()) != 0;
+        }
+        return failed == 0 ? 0 : 1;
+    }
+    if (pixels.isEmpty()) {
+        std::fprintf(stderr, "--size wants WIDTHxHEIGHT\n");
+        return 2;
+    }
+    QDir().mkpath(folder);
+    // The shell's own choice of scale for this screen, as on a real one.
+    const double scale = host::displayScale(pixels);
+    if (scale != 1.0)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    TestShell::defaultScreenSize() = (QSizeF(pixels) / scale).toSize();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + offscreenConfig(folder, pixels));
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     host::useFontConfig(QStringLiteral(PELORIX_FONTS_DIR));
@@ -247,8 +313,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     host::installFontSubstitutions();
     QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screens");
-    QDir().mkpath(g_out);
+    g_out = folder;
     bootScreens();
     bootFading();
     missingFiles();

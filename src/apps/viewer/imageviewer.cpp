@@ -35,8 +35,9 @@ void ImageViewer::open(const host::Picture &picture)
     ViewerElements &c = this->c();
     c.Picture2.setPicture(picture);
     // The box takes the picture's own size.
-    c.Picture2.setWidth(picture.pixmap.width() * 15.0);
-    c.Picture2.setHeight(picture.pixmap.height() * 15.0);
+    const QSizeF size = picture.pixmap.deviceIndependentSize();
+    c.Picture2.setWidth(size.width() * 15.0);
+    c.Picture2.setHeight(size.height() * 15.0);
     show();
 }
 
