@@ -3,6 +3,7 @@
 #include "apps/anime/animeassistant.h"
 #include "apps/browser/browserwindow.h"
 #include "bars/sidebar.h"
+#include "bars/statusbar.h"
 #include "core/messagewindow.h"
 #include "core/systemcommands.h"
 #include "desktop/desktop.h"
@@ -33,6 +34,12 @@ class TestAnime final : public QObject
 {
     Q_OBJECT
     static constexpr int kFrame = 16;
+
+    // Steps the clock until the timeline has arrived or failed.
+    static bool arrived(TestShell &t, AnimeAssistant &a)
+    {
+        return t.stepUntil([&] { return !a.timelineLoading(); });
+    }
 
 private Q_SLOTS:
     void tabDates_data()
@@ -133,6 +140,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
+        QVERIFY(arrived(t, a));
         t.advance(17 * kFrame);
         t.click(a.c().Command2, Qt::LeftButton, {400, 400});
         t.advance(20000); // past midnight
@@ -168,6 +176,7 @@ private Q_SLOTS:
         shell.desktop().show();
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
+        QVERIFY(arrived(t, a));
         QVERIFY(a.strHtml.startsWith(QStringLiteral("{\"code\":0")));
         QVERIFY(a.isTopmost());
         t.advance(17 * kFrame);
@@ -261,6 +270,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
+        QVERIFY(arrived(t, a));
         t.advance(17 * kFrame);
         const double start = a.left();
         const double step = 4995 / 10.0;
@@ -302,6 +312,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
+        QVERIFY(arrived(t, a));
         t.advance(17 * kFrame);
         t.click(a.c().Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
@@ -323,6 +334,49 @@ private Q_SLOTS:
         QVERIFY(!shell.sidebar().isLoaded());
     }
 
+    // A slow site never holds up the screen: the window fades in and the
+    // clock ticks while the list says it is loading; a day chosen meanwhile
+    // shows once the timeline is here.
+    void slowSiteLoadsBesideTheScreen()
+    {
+        TestShell::Options o;
+        o.start = QDateTime(QDate(2026, 2, 11), QTime(12, 0, 0));
+        TestShell t(o);
+        t.sites().setAnimeTimeline(kTimeline);
+        t.sites().setSlowDelay(std::chrono::milliseconds(1500));
+        t.sites().setMode(Site::Anime, Mode::Slow);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        AnimeAssistant &a = shell.animeAssistant();
+        a.show();
+        QVERIFY(a.timelineLoading());
+        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::loadingText());
+        const QString before = shell.statusBar().e().时间.caption();
+        t.advance(2000); // the manual clock runs on; the answer is not here yet
+        QVERIFY(a.timelineLoading());
+        QCOMPARE(a.opacity(), 255);
+        QVERIFY(shell.statusBar().e().时间.caption() != before);
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(5 * 50);
+        t.click(*shell.sidebar().e().选项卡[0], Qt::LeftButton, {150, 150}); // 2-5
+        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::loadingText());
+        QVERIFY(arrived(t, a));
+        QCOMPARE(a.c().内容.front()->caption(), QStringLiteral("18:00        乙"));
+        // A second opening while one is on its way opens nothing twice.
+        t.click(a.closeButton());
+        t.advance(17 * kFrame);
+        a.show();
+        a.show();
+        QVERIFY(a.timelineLoading());
+        t.click(a.closeButton());
+        t.advance(17 * kFrame);
+        QVERIFY(!a.isLoaded());
+        // Its late answer finds no window and is dropped.
+        t.stepUntil([] { return false; }, 2500);
+        QVERIFY(!a.isLoaded());
+    }
+
     void failedFetchStaysUsable()
     {
         TestShell t;
@@ -330,6 +384,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
+        QVERIFY(arrived(t, a));
         t.advance(17 * kFrame);
         QVERIFY(a.strHtml.isEmpty());
         QVERIFY(a.c().内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));

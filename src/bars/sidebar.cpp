@@ -67,6 +67,7 @@ void Sidebar::loaded()
     // Placed over the assistant, the windows stand together again, however
     // the last opening ended.
     StepCounter = 0;
+    m_chosenTab = -1;
     const QDate today = shell.now().date();
     m_today = today;
     e.选项卡[0]->setCaption(web::tabDateText(today, 0));
@@ -151,10 +152,17 @@ void Sidebar::slideBackTick()
     }
 }
 
+void Sidebar::timelineArrived()
+{
+    if (isLoaded() && m_chosenTab >= 0)
+        chooseTab(m_chosenTab);
+}
+
 void Sidebar::chooseTab(int k)
 {
     Shell &shell = context();
     SidebarElements &e = this->e();
+    m_chosenTab = k;
     const host::Label &tab = *e.选项卡[size_t(k)];
     EntryCounter = 0;
     const double shapeTop
@@ -175,7 +183,9 @@ void Sidebar::chooseTab(int k)
                            shell.sites().animeWeb, lists);
     host::Label &first = *anime.c().内容.front();
     first.setVisible(true);
-    if (anime.strHtml.isEmpty())
+    if (anime.timelineLoading())
+        first.setCaption(AnimeAssistant::loadingText());
+    else if (anime.strHtml.isEmpty())
         first.setCaption(AnimeAssistant::fetchFailedText());
     else if (lists.AnimeTitle.isEmpty())
         first.setCaption(QStringLiteral("这一天没有番剧更新"));

@@ -39,6 +39,8 @@ public:
     qint16 EntryCounter = 0;
 
     void chooseTab(int k);
+    // The assistant's timeline has arrived: a day chosen before is shown.
+    void timelineArrived();
     // The date tab k stands for: the day the tabs were made, not the clock's
     // day when it is clicked.
     QDate tabDate(int k) const { return m_today.addDays(-6 + k); }
@@ -55,4 +57,5 @@ private:
     void entryTick();
     void slide(double step);
     QDate m_today;
+    int m_chosenTab = -1; // in this opening
 };

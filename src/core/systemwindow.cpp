@@ -121,12 +121,15 @@ void SystemWindow::fileTick()
 void SystemWindow::getPictureTick()
 {
     Shell &shell = context();
-    // Blocks until the download ends; a failed one leaves the old picture.
-    host::Http::download(QUrl(shell.commands().DailyPictureUrl),
-                         shell.commands().dailyPictureFile());
-    if (shell.boot().isLoaded())
-        shell.boot().e().Timer2.setEnabled(true);
+    // The download runs beside the screen, which keeps drawing the boot;
+    // the boot goes on when it ends. A failed one leaves the old picture.
     e().Getpicservice.setEnabled(false);
+    host::Http::downloadLater(QUrl(shell.commands().DailyPictureUrl),
+                              shell.commands().dailyPictureFile(), &m_transfers, [this](bool) {
+                                  Shell &shell = context();
+                                  if (shell.boot().isLoaded())
+                                      shell.boot().e().Timer2.setEnabled(true);
+                              });
 }
 
 void SystemWindow::iconTick()

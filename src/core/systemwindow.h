@@ -73,4 +73,5 @@ private:
     Stamp stampOf(const QString &path) const;
     void watchSettings();
     std::unique_ptr<QFileSystemWatcher> m_watcher;
+    QObject m_transfers; // receives the daily picture download; gone with the window
 };

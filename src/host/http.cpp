@@ -1,17 +1,27 @@
 #include "http.h"
 
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 namespace host::Http {
 
 namespace {
 
 constexpr qint64 kMaxBytes = 256 * 1024 * 1024;
+constexpr std::chrono::milliseconds kStopCheck{100};
+
+// Set when the program ends: transfers still under way give up at once, so
+// the end never waits for a slow site.
+std::atomic<bool> g_stopping{false};
 
 bool allowed(const QUrl &url)
 {
@@ -56,6 +66,15 @@ Result transfer(const QUrl &url, std::chrono::milliseconds timeout,
             refused = true;
             reply->abort();
         });
+        QTimer stopCheck;
+        stopCheck.setInterval(kStopCheck);
+        QObject::connect(&stopCheck, &QTimer::timeout, &loop, [&] {
+            if (g_stopping) {
+                refused = true;
+                reply->abort();
+            }
+        });
+        stopCheck.start();
         if (!reply->isFinished())
             loop.exec();
         const QByteArray rest = reply->readAll();
@@ -99,6 +118,57 @@ bool download(const QUrl &url, const QString &path, std::chrono::milliseconds ti
         return false;
     }
     return file.commit();
+}
+
+namespace {
+
+// Transfers wait on the network, not on the processor: their own pool, so
+// thumbnails decoding on the shared one never hold them up.
+struct TransferPool
+{
+    TransferPool() { pool.setMaxThreadCount(4); }
+    ~TransferPool()
+    {
+        g_stopping = true;
+        pool.waitForDone();
+    }
+    QThreadPool pool;
+};
+
+QThreadPool &transferPool()
+{
+    static TransferPool transfers;
+    return transfers.pool;
+}
+
+template<typename T>
+void later(QObject *receiver, std::function<T()> work, std::function<void(const T &)> done)
+{
+    auto *watcher = new QFutureWatcher<T>(receiver);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         if (done)
+                             done(watcher->result());
+                     });
+    watcher->setFuture(QtConcurrent::run(&transferPool(), std::move(work)));
+}
+
+} // namespace
+
+void fetchLater(const QUrl &url, QObject *receiver, std::function<void(const Result &)> done,
+                std::chrono::milliseconds timeout)
+{
+    later<Result>(
+            receiver, [url, timeout] { return fetch(url, timeout); }, std::move(done));
+}
+
+void downloadLater(const QUrl &url, const QString &path, QObject *receiver,
+                   std::function<void(bool)> done, std::chrono::milliseconds timeout)
+{
+    later<bool>(
+            receiver, [url, path, timeout] { return download(url, path, timeout); },
+            std::move(done));
 }
 
 } // namespace host::Http

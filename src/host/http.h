@@ -5,10 +5,14 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
-// Blocking transfers. The transfer runs on a worker thread while the calling
-// thread waits, so no timer tick or other event of the caller runs inside the
-// call. Only http and https addresses are fetched.
+class QObject;
+
+// Transfers of http and https addresses, on worker threads. The blocking
+// forms wait for the result (no timer tick or other event of the caller runs
+// inside the call); the screen's thread uses the later forms, which return at
+// once and hand the result to a receiver's thread when it is there.
 namespace host::Http {
 
 // The caller's thread waits for the whole transfer: keep the waits short.
@@ -30,5 +34,13 @@ Result fetch(const QUrl &url, std::chrono::milliseconds timeout = kFetchTimeout)
 // untouched. Returns whether the file was replaced.
 bool download(const QUrl &url, const QString &path,
               std::chrono::milliseconds timeout = kDownloadTimeout);
+
+// The result goes to done on receiver's thread; when the receiver is gone
+// by then, nobody is called.
+void fetchLater(const QUrl &url, QObject *receiver, std::function<void(const Result &)> done,
+                std::chrono::milliseconds timeout = kFetchTimeout);
+void downloadLater(const QUrl &url, const QString &path, QObject *receiver,
+                   std::function<void(bool replaced)> done,
+                   std::chrono::milliseconds timeout = kDownloadTimeout);
 
 } // namespace host::Http

@@ -67,13 +67,35 @@ void AnimeAssistant::wireContent(AnimeElements &elements)
 void AnimeAssistant::contentLoaded()
 {
     setTopmost(true);
-    // The whole timeline, once per opening; the call blocks until it is
-    // here. A failed fetch leaves an empty text and says so.
+    // The whole timeline, once per opening. It arrives beside the screen,
+    // which keeps drawing (the window fades in meanwhile); until then the
+    // list says it is loading. A failed fetch leaves an empty text and says
+    // so. Closing the window drops a late answer with the window's surface.
+    strHtml.clear();
+    m_loading = true;
+    this->c().内容.front()->setCaption(loadingText());
     const QString address = shell().sites().anime + QStringLiteral("/web_api/timeline_global");
-    const host::Http::Result r = host::Http::fetch(QUrl(address));
+    const quint64 opening = ++m_opening;
+    host::Http::fetchLater(QUrl(address), &m_transfers,
+                           [this, opening](const host::Http::Result &r) {
+                               // An answer for an earlier opening, or for a
+                               // window closed since, is dropped.
+                               if (opening == m_opening && isLoaded())
+                                   timelineArrived(r);
+                           });
+}
+
+void AnimeAssistant::timelineArrived(const host::Http::Result &r)
+{
+    m_loading = false;
     strHtml = r.ok ? web::Utf8ToText(r.body) : QString();
+    host::Label &first = *this->c().内容.front();
     if (strHtml.isEmpty())
-        this->c().内容.front()->setCaption(fetchFailedText());
+        first.setCaption(fetchFailedText());
+    else
+        first.setCaption(hint());
+    // A day chosen while the timeline was on its way is shown now.
+    shell().sidebar().timelineArrived();
 }
 
 void AnimeAssistant::fadeOutEnded() { shell().sidebar().unload(); }

@@ -2,6 +2,10 @@
 
 #include "core/chrome.h"
 
+#include "host/http.h"
+
+#include <QObject>
+
 #include <memory>
 #include <vector>
 
@@ -18,6 +22,9 @@ public:
 
     static ChromeSpec design();
     static QString hint() { return QStringLiteral("请选择日期来查看每日番剧更新"); }
+    static QString loadingText() { return QStringLiteral("正在加载..."); }
+    // Until the timeline has arrived (or failed) for this opening.
+    bool timelineLoading() const { return m_loading; }
     static QString fetchFailedText()
     {
         return QStringLiteral("暂时无法获取番剧时间表，请检查网络后重新打开。");
@@ -39,6 +46,10 @@ protected:
     void fadeOutEnded() override;
 
 private:
+    void timelineArrived(const host::Http::Result &r);
+    bool m_loading = false;
+    quint64 m_opening = 0;
+    QObject m_transfers; // receives the answers; gone with the window
     void wireEntry(host::Label &entry, int index);
     void entryPressed(int index);
 };
