@@ -12,19 +12,25 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QListWidget>
 #include <QTest>
 
+#include <cstdlib>
+
 namespace {
 
-QByteArray jpeg(int w, int h)
+QByteArray jpeg(int w, int h,
+                QImageIOHandler::Transformations turn = QImageIOHandler::TransformationNone)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(QColor(80, 140, 200));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "JPG");
+    QImageWriter writer(&buffer, "JPG");
+    writer.setTransformation(turn); // written as the EXIF orientation
+    writer.write(img);
     return bytes;
 }
 
@@ -70,6 +76,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         MyFilesWindow &w = shell.myFiles();
         w.show();
+        QVERIFY(t.stepUntil([&] { return w.thumbnailsPending() == 0; }));
         QCOMPARE(listed(w), QStringList({"a.jpg", "broken.jpg", "clip.mkv.part", "e.mkv"}));
         QCOMPARE(w.NextIcon, 4);
         QCOMPARE(w.imageList().size(), 3);
@@ -78,6 +85,47 @@ private Q_SLOTS:
         QCOMPARE(w.c().List1.geometry(), QRectF(0, 1100, 10080, 6075 - 1100));
         QCOMPARE(w.titleBar().height(), 600.0);
         QCOMPARE(w.c().Picture2.height(), 600.0);
+    }
+
+    // Every name shows at once; the thumbnails are decoded beside the
+    // screen and fill in, keeping the photos' EXIF orientation; closing
+    // mid-way and opening again starts afresh.
+    void thumbnailsFillInBesideTheScreen()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        for (int i = 0; i < 12; ++i)
+            t.writeFile(QStringLiteral("User/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
+                        jpeg(2400, 800));
+        t.writeFile(QStringLiteral("User/q-turned.jpg"),
+                    jpeg(2400, 800, QImageIOHandler::TransformationRotate90));
+        Shell &shell = t.build();
+        MyFilesWindow &w = shell.myFiles();
+        w.show();
+        QCOMPARE(w.c().List1.count(), 13);
+        QVERIFY(w.thumbnailsPending() > 0);
+        const QImage placeholder = MyFilesWindow::placeholderTile();
+        QCOMPARE(w.imageList().at(1).toImage().pixelColor(24, 24), placeholder.pixelColor(24, 24));
+        t.click(w.closeButton()); // closed mid-way
+        t.advance(17 * kFrame);
+        QVERIFY(!w.isLoaded());
+        w.show();
+        QCOMPARE(w.c().List1.count(), 13);
+        QVERIFY(t.stepUntil([&] { return w.thumbnailsPending() == 0; }));
+        const auto photo = [](const QImage &tile, int x, int y) {
+            const QColor c = tile.pixelColor(x, y); // the photo's blue, give or take JPEG
+            return std::abs(c.red() - 80) < 8 && std::abs(c.green() - 140) < 8
+                    && std::abs(c.blue() - 200) < 8;
+        };
+        for (int i = 1; i <= 13; ++i)
+            QVERIFY(photo(w.imageList().at(i).toImage(), 24, 24));
+        // Wide photos lie across the tile; the turned one stands upright.
+        const QImage wide = w.imageList().at(1).toImage();
+        const QImage upright = w.imageList().at(13).toImage();
+        QVERIFY(photo(wide, 2, 24));
+        QCOMPARE(wide.pixelColor(24, 2).alpha(), 0);
+        QVERIFY(photo(upright, 24, 2));
+        QCOMPARE(upright.pixelColor(2, 24).alpha(), 0);
     }
 
     void emptyOrMissingFolderListsNothing()

@@ -401,6 +401,12 @@ void ListView::addItem(const QString &text, const QPixmap &icon)
     list()->addItem(item);
 }
 
+void ListView::setItemIcon(int index, const QPixmap &icon)
+{
+    if (QListWidgetItem *item = list()->item(index))
+        item->setIcon(QIcon(icon));
+}
+
 int ListView::count() const { return list()->count(); }
 
 QString ListView::itemText(int index) const

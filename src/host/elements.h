@@ -175,6 +175,7 @@ public:
     ListView(QWidget *parent, QSize iconSize);
     QListWidget *list() const;
     void addItem(const QString &text, const QPixmap &icon);
+    void setItemIcon(int index, const QPixmap &icon);
     int count() const;
     QString itemText(int index) const;
     // Text of the current item; empty when there is none.

@@ -7,8 +7,10 @@
 #include "core/shell.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 FilesElements::FilesElements(QWidget *surface, Shell &)
     : Picture2(surface, QColor(224, 224, 224))
@@ -31,23 +33,35 @@ MyFilesWindow::MyFilesWindow(Shell &shell)
 {
 }
 
-MyFilesWindow::~MyFilesWindow() = default;
+MyFilesWindow::~MyFilesWindow()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+}
 
 void MyFilesWindow::wireContent(FilesElements &elements)
 {
     elements.List1.onDoubleClick = [this] { openCurrent(); };
 }
 
-QPixmap MyFilesWindow::thumbnail(const QString &path) const
+QImage MyFilesWindow::placeholderTile()
 {
-    // Decoded at a small size: the list only ever shows 48 x 48.
+    QImage tile(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(QColor(224, 224, 224));
+    return tile;
+}
+
+QImage MyFilesWindow::thumbnailTile(const QString &path)
+{
+    // Decoded at a small size: the list only ever shows 48 x 48, and a JPEG
+    // decoded at an eighth of its size costs a fraction of the whole.
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid())
         reader.setScaledSize(full.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio));
     const QImage image = reader.read();
-    QPixmap tile(kIconSize, kIconSize);
+    QImage tile(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
     tile.fill(Qt::transparent);
     QPainter p(&tile);
     if (image.isNull()) {
@@ -55,8 +69,11 @@ QPixmap MyFilesWindow::thumbnail(const QString &path) const
         p.fillRect(tile.rect(), QColor(192, 192, 192));
         return tile;
     }
-    p.drawImage(QPointF((kIconSize - image.width()) / 2.0, (kIconSize - image.height()) / 2.0),
-                image);
+    const QImage fitted = image.width() > kIconSize || image.height() > kIconSize
+            ? image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image;
+    p.drawImage(QPointF((kIconSize - fitted.width()) / 2.0, (kIconSize - fitted.height()) / 2.0),
+                fitted);
     return tile;
 }
 
@@ -65,19 +82,67 @@ void MyFilesWindow::contentLoaded()
     FilesElements &c = this->c();
     c.Picture2.setHeight(600);
     c.List1.setGeometry(0, 1100, width(), height() - 1100);
+    cancelThumbnails();
     m_imageList = {assets::pixmap(QStringLiteral("film.png"))};
     NextIcon = 2;
     UserFolder = shell().path(QStringLiteral("User"));
     // A missing folder lists nothing.
     const QStringList names = QDir(UserFolder).entryList(QDir::Files, QDir::Name);
+    const QPixmap placeholder = QPixmap::fromImage(placeholderTile());
+    QStringList pictures;
     for (const QString &name : names) {
         if (name.contains(QLatin1String(".jpg"))) {
-            m_imageList.append(thumbnail(UserFolder + QLatin1Char('/') + name));
-            c.List1.addItem(name, m_imageList.at(NextIcon - 1));
+            m_imageList.append(placeholder);
+            m_pictureRows.push_back(c.List1.count());
+            pictures << UserFolder + QLatin1Char('/') + name;
+            c.List1.addItem(name, placeholder);
             ++NextIcon;
         } else if (name.contains(QLatin1String(".mkv"))) {
             c.List1.addItem(name, m_imageList.at(0));
         }
+    }
+    // Started in list order; the shared pool runs as many at once as there
+    // are cores.
+    auto cancel = m_cancel;
+    for (int i = 0; i < int(pictures.size()); ++i) {
+        auto *watcher = new QFutureWatcher<QImage>(m_jobs.get());
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this, watcher, i] {
+            watcher->deleteLater();
+            if (!watcher->isCanceled())
+                thumbnailReady(i, watcher->result());
+        });
+        watcher->setFuture(QtConcurrent::run([path = pictures.at(i), cancel] {
+            return cancel->load() ? QImage() : thumbnailTile(path);
+        }));
+    }
+}
+
+void MyFilesWindow::fadeOutEnded() { cancelThumbnails(); }
+
+void MyFilesWindow::cancelThumbnails()
+{
+    // Jobs not started yet return at once; answers still on their way go
+    // with the receiver.
+    if (m_cancel)
+        m_cancel->store(true);
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_jobs = std::make_unique<QObject>();
+    m_pictureRows.clear();
+    m_early.clear();
+    m_nextShown = 0;
+}
+
+void MyFilesWindow::thumbnailReady(int picture, const QImage &tile)
+{
+    m_early[picture] = tile;
+    FilesElements &c = this->c();
+    // Shown in list order: a tile that is early waits for those before it.
+    for (auto it = m_early.find(m_nextShown); it != m_early.end(); it = m_early.find(m_nextShown)) {
+        const QPixmap icon = QPixmap::fromImage(it->second);
+        m_imageList[m_nextShown + 1] = icon;
+        c.List1.setItemIcon(m_pictureRows.at(size_t(m_nextShown)), icon);
+        m_early.erase(it);
+        ++m_nextShown;
     }
 }
 
