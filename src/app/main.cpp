@@ -32,15 +32,21 @@ QString programFolder(const char *argv0)
 }
 
 // For the start-up benchmark: with PELORIX_FIRST_PAINT set, the wall-clock
-// time of the screen's first paint goes to standard error.
+// times of the screen's first paint and of the boot's hand-over to the lock
+// cover go to standard error.
+void reportTime(const char *what)
+{
+    std::fprintf(stderr, "%s %lld\n", what,
+                 static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+}
+
 class FirstPaintReport final : public QObject
 {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::fprintf(stderr, "first-paint %lld\n",
-                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            reportTime("first-paint");
             watched->removeEventFilter(this);
         }
         return false;
@@ -64,14 +70,19 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 
-    // A large screen draws at a higher device-pixel ratio, so the windows
-    // keep their intended size instead of shrinking to a quarter on 4K.
-    host::chooseDisplayScale();
-
     const QString folder = programFolder(argv[0]);
     host::useFontConfig(folder + QStringLiteral("/fonts"));
 
     QApplication app(argc, argv);
+    // A large screen draws at a higher device-pixel ratio, so the windows
+    // keep their intended size instead of shrinking to a quarter on 4K. Qt
+    // fixes the ratio when the application starts, and the screen is known
+    // only then: on such a screen the program starts once more with the
+    // factor, before it has shown anything. Every other screen pays nothing.
+    if (const double scale = host::displayScale(QGuiApplication::primaryScreen()); scale != 1.0) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        execv("/proc/self/exe", argv);
+    }
     QApplication::setApplicationName(QStringLiteral("PelorixOS"));
     host::installFontSubstitutions();
     host::installChineseTranslation(QStringLiteral("qtbase"));
@@ -95,6 +106,13 @@ int main(int argc, char *argv[])
     config.programFolder = folder;
     config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
     PelorixShell shell(config);
+    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
+        WindowLinks &links = shell.shell().links;
+        links.showCoverAndDesktop = [handOver = links.showCoverAndDesktop] {
+            handOver();
+            reportTime("cover-shown");
+        };
+    }
     screen.onEnd = [](int code) { QCoreApplication::exit(code); };
     shell.start();
     return QApplication::exec();

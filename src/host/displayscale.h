@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+class QScreen;
+
 namespace host {
 
 // The screen the windows are designed for, in pixels.
@@ -14,10 +16,9 @@ inline constexpr QSize kDesignScreen{1920, 1080};
 // for the screen's reported density; the result only makes up the rest.
 double displayScale(QSize devicePixels, double densityScale = 1.0);
 
-// Before the application object exists: when the program will show on an X
-// screen and the user has not chosen a scale, reads the screen's size and
-// its Xft.dpi and sets QT_SCALE_FACTOR to displayScale()'s answer. Returns
-// the factor set (1 when none).
-double chooseDisplayScale();
+// What displayScale() makes of a screen as Qt sees it: its device pixels,
+// and the ratio Qt already draws it at. 1 when the user's environment chose
+// a factor (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS).
+double displayScale(const QScreen *screen);
 
 } // namespace host

@@ -2,6 +2,7 @@
 # Start-up and memory of the shell beside a bare Qt Widgets full-screen
 # window, on one virtual 1920x1080 X screen with the sample sites:
 #   - process start to first paint (median of RUNS starts, each program);
+#   - process start to the lock cover shown (median of RUNS starts);
 #   - memory at the desktop after the boot and a quiet minute (RSS,
 #     anonymous and private from /proc/PID/smaps_rollup).
 # Usage: tools/bench/startup.sh [RUNS] [QUIET_SECONDS]   (after a build)
@@ -29,26 +30,31 @@ cp -r "$(dirname "$SHELL_BIN")" "$WORK/PelorixOS"
     --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
 for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done
 
-# Milliseconds from just before exec to the reported first paint.
-first_paint() {
-    local log="$WORK/fp.log" start pid
+# Milliseconds from just before exec to the reported moment (first-paint or
+# cover-shown).
+reported() {
+    local what=$1 log="$WORK/fp.log" start pid
+    shift
     start=$(date +%s%3N)
     PELORIX_FIRST_PAINT=1 "$@" 2> "$log" &
     pid=$!
-    for _ in $(seq 200); do grep -q '^first-paint' "$log" 2>/dev/null && break; sleep 0.02; done
+    for _ in $(seq 300); do grep -q "^$what" "$log" 2>/dev/null && break; sleep 0.01; done
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-    echo $(( $(awk '/^first-paint/ {print $2; exit}' "$log") - start ))
+    echo $(( $(awk -v w="$what" '$1 == w {print $2; exit}' "$log") - start ))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-bare=(); shell=()
+bare=(); shell=(); cover=()
 for _ in $(seq "$RUNS"); do
-    bare+=("$(first_paint "$BARE")")
-    shell+=("$(first_paint "$WORK/PelorixOS/pelorix")")
+    bare+=("$(reported first-paint "$BARE")")
+    shell+=("$(reported first-paint "$WORK/PelorixOS/pelorix")")
+    cover+=("$(reported cover-shown "$WORK/PelorixOS/pelorix")")
 done
 mb=$(printf '%s\n' "${bare[@]}" | median)
 ms=$(printf '%s\n' "${shell[@]}" | median)
+mc=$(printf '%s\n' "${cover[@]}" | median)
 echo "first paint: shell ${ms} ms, bare window ${mb} ms (median of $RUNS), ratio $(awk -v a="$ms" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
+echo "lock cover shown: shell ${mc} ms after start (median of $RUNS)"
 
 memory() {
     local pid=$1
