@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <unistd.h>
 
 namespace {
@@ -57,6 +59,11 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Pictures are large and short-lived: with a fixed threshold every block
+    // from 256 KiB up is its own mapping, handed back to the system the
+    // moment it is freed. glibc's moving threshold would otherwise put them
+    // on the heap after the first free, where they stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -5,6 +5,7 @@
 #include "menubar.h"
 #include "desktop/passwordmodule.h"
 #include "core/shell.h"
+#include "core/imagestore.h"
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
@@ -143,6 +144,7 @@ void StatusBar::finish()
     makeLayered();
     shell.dock().show();
     self().setPicture({});
+    shell.images().releaseUnused(); // the lock wallpaper, unless the desktop shows it
     e.时间.setVisible(true);
     e.日期.setVisible(true);
     // The date label is as wide as its text and the gap before it, so the

@@ -28,7 +28,11 @@ QPixmap pixmap(const QString &name)
     }
     if (pm.isNull())
         pm.load(key);
-    if (!pm.isNull())
+    // Small pictures are shared from the cache; a large one (a wallpaper,
+    // a window's background) is decoded for the one who shows it and freed
+    // with it.
+    constexpr qint64 kLargestCached = 512 * 1024;
+    if (!pm.isNull() && qint64(pm.width()) * pm.height() * 4 <= kLargestCached)
         QPixmapCache::insert(key, pm);
     return pm;
 }

@@ -188,6 +188,7 @@ void SystemWindow::wallpaperTick()
         const host::Picture daily = host::Picture::fromFile(path);
         if (!daily.isNull() && shell.links.desktop)
             shell.links.desktop->self().setPicture(daily);
+        shell.images().releaseUnused();
         e().Wallpaperservice.setEnabled(false);
     }
 }

@@ -306,6 +306,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
     if (button == host::LeftButton) {
         config::writeLine(shell.path(config::files::desktopWallpaper()), QString::number(which));
         shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
+        shell.images().releaseUnused();
         this->c().Bingpicture.setPicture(shell.images().picture(9));
     } else if (button == host::RightButton) {
         config::writeLine(shell.path(config::files::lock()), QString::number(which));
