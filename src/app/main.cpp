@@ -1,3 +1,5 @@
+#include "core/browser.h"
+#include "core/chrome.h"
 #include "core/configstore.h"
 #include "core/sites.h"
 #include "shell/pelorixshell.h"
@@ -17,6 +19,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 #include <malloc.h>
 
@@ -42,17 +45,25 @@ void reportTime(const char *what)
                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
 }
 
-class FirstPaintReport final : public QObject
+// Reports the first paint of the widget it watches.
+class PaintReport final : public QObject
 {
 public:
+    explicit PaintReport(const char *what)
+        : m_what(what)
+    {
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            reportTime("first-paint");
+            reportTime(m_what);
             watched->removeEventFilter(this);
         }
         return false;
     }
+
+private:
+    const char *m_what;
 };
 
 } // namespace
@@ -101,7 +112,7 @@ int main(int argc, char *argv[])
     screen.setWindowTitle(QStringLiteral("Pelorix OS"));
     // Without a window manager showFullScreen() alone leaves 640 x 480.
     screen.setGeometry(geometry);
-    FirstPaintReport firstPaint;
+    PaintReport firstPaint("first-paint");
     if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT"))
         screen.installEventFilter(&firstPaint);
     screen.showFullScreen();
@@ -113,11 +124,21 @@ int main(int argc, char *argv[])
     config.programFolder = folder;
     config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
     PelorixShell shell(config);
+    PaintReport browserPaint("browser-painted");
     if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
         WindowLinks &links = shell.shell().links;
         links.showCoverAndDesktop = [handOver = links.showCoverAndDesktop] {
             handOver();
             reportTime("cover-shown");
+        };
+        // The browser's library loaded, and its window's first paint.
+        links.browser = [load = links.browser, &browserPaint, first = true]() mutable {
+            Browser *browser = load();
+            if (browser && std::exchange(first, false)) {
+                reportTime("browser-loaded");
+                browser->window().surface()->installEventFilter(&browserPaint);
+            }
+            return browser;
         };
     }
     screen.onEnd = [](int code) { QCoreApplication::exit(code); };

@@ -1,0 +1,39 @@
+#include "residency.h"
+
+#include <QFile>
+
+#include <sys/mman.h>
+
+namespace host {
+
+qint64 releaseMappedPages(const QStringList &names)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 released = 0;
+    // Each line: start-end perms offset dev inode path
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6)
+            continue;
+        const QString path = QString::fromLocal8Bit(f.at(5));
+        if (!std::any_of(names.begin(), names.end(),
+                         [&](const QString &n) { return path.contains(n); }))
+            continue;
+        const QList<QByteArray> range = f.at(0).split('-');
+        bool ok1 = false;
+        bool ok2 = false;
+        const quintptr start = range.value(0).toULongLong(&ok1, 16);
+        const quintptr end = range.value(1).toULongLong(&ok2, 16);
+        if (!ok1 || !ok2 || end <= start)
+            continue;
+#ifdef MADV_PAGEOUT
+        if (madvise(reinterpret_cast<void *>(start), end - start, MADV_PAGEOUT) == 0)
+            released += qint64(end - start) / 1024;
+#endif
+    }
+    return released;
+}
+
+} // namespace host
