@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Idle cost of the shell: starts it on a virtual 1920x1080 X screen with the
-# sample sites, lets the boot finish, then measures CPU time and wake-ups over
-# a quiet period. Usage: tools/bench/idle.sh [seconds]   (after a build)
+# sample sites, lets the boot finish, rolls the cover up, then measures CPU
+# time and wake-ups (context switches of all its threads) over a quiet
+# period at the desktop. Usage: tools/bench/idle.sh [seconds]   (after a build)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build"
@@ -9,24 +10,28 @@ SECONDS_QUIET="${1:-10}"
 WORK="$(mktemp -d)"
 PID=""
 cleanup() {
-    # End the shell itself first, so that xvfb-run takes its X server down.
-    [[ -n "$PID" ]] && kill "$PID" 2>/dev/null
-    sleep 1
     kill $(jobs -p) 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 cp -r "$BUILD/PelorixOS" "$WORK/"
-"$BUILD/tools/sample-sites/pelorix-sample-sites" --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
-sleep 0.5
-xvfb-run -a -s '-screen 0 1920x1080x24' "$WORK/PelorixOS/pelorix" &
-sleep 6 # boot, picture download, hand-over
-PID="$(pgrep -n -f "$WORK/PelorixOS/pelorix")"
+"$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 \
+    --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
+for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done
+DISPLAY_NUM=":$((90 + RANDOM % 100))"
+Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+export DISPLAY="$DISPLAY_NUM"
+sleep 1
+"$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
+PID=$!
+sleep 8 # boot, picture download, hand-over
+xdotool mousemove 960 500 click 1
+sleep 5 # the roll-up and what follows it
 ticks() { awk '{print $14 + $15}' "/proc/$PID/stat"; }
-switches() { awk '/voluntary_ctxt_switches/ {s += $2} END {print s}' "/proc/$PID/status"; }
+switches() { cat /proc/"$PID"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
 t0=$(ticks); w0=$(switches)
 sleep "$SECONDS_QUIET"
 t1=$(ticks); w1=$(switches)
 hz=$(getconf CLK_TCK)
 awk -v dt=$((t1 - t0)) -v hz="$hz" -v s="$SECONDS_QUIET" -v w=$((w1 - w0)) \
-    'BEGIN { printf "idle: %.2f%% of one core, %.1f context switches per second\n", 100 * dt / hz / s, w / s }'
+    'BEGIN { printf "idle at the desktop: %.3f%% of one core, %.2f wake-ups (context switches) per second\n", 100 * dt / hz / s, w / s }'

@@ -8,9 +8,17 @@
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <utility>
 
 FilesElements::FilesElements(QWidget *surface, Shell &)
     : Picture2(surface, QColor(224, 224, 224))
@@ -77,6 +85,26 @@ QImage MyFilesWindow::thumbnailTile(const QString &path)
     return tile;
 }
 
+namespace {
+
+// Thumbnails decode on every core, at a lower priority than the screen's
+// thread: when it has a frame to draw it gets a core at once.
+QThreadPool &decodePool()
+{
+    static QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    return pool;
+}
+
+void yieldToTheScreen()
+{
+    thread_local bool lowered = false;
+    if (!std::exchange(lowered, true))
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+}
+
+} // namespace
+
 void MyFilesWindow::contentLoaded()
 {
     FilesElements &c = this->c();
@@ -111,7 +139,8 @@ void MyFilesWindow::contentLoaded()
             if (!watcher->isCanceled())
                 thumbnailReady(i, watcher->result());
         });
-        watcher->setFuture(QtConcurrent::run([path = pictures.at(i), cancel] {
+        watcher->setFuture(QtConcurrent::run(&decodePool(), [path = pictures.at(i), cancel] {
+            yieldToTheScreen();
             return cancel->load() ? QImage() : thumbnailTile(path);
         }));
     }
