@@ -85,6 +85,11 @@ int main(int argc, char *argv[])
     // repaint of the screen cost a frame. The web engine, loaded later with
     // the browser, reads its renderer from the environment.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // Shared-memory uploads make the X server answer every repaint with a
+    // completion event, waking the program a second and a third time for
+    // each tick of the clock; plain uploads wake it once.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 
