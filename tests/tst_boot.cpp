@@ -326,6 +326,29 @@ private Q_SLOTS:
             QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
         }
     }
+
+    // What an interrupted write left beside the files goes at the next
+    // start; other files stay.
+    void straysOfInterruptedWritesGo()
+    {
+        TestShell t({false, true});
+        const QStringList strays = {QStringLiteral("配置文件/key.ini.Ab12Cd"),
+                                    QStringLiteral("配置文件/Lock.ini.zz99ZZ"),
+                                    QStringLiteral("配置文件/Application/Bilibili.ini.x1Y2z3"),
+                                    QStringLiteral("壁纸/必应美图.jpg.q0W9e8")};
+        const QStringList kept = {QStringLiteral("配置文件/key.ini.bak"),
+                                  QStringLiteral("配置文件/notes.txt.Ab12Cd"),
+                                  QStringLiteral("配置文件/Lock.ini.toolong1")};
+        for (const QString &f : strays + kept)
+            t.writeFile(f, "x");
+        Shell &shell = t.build();
+        shell.system().load();
+        for (const QString &f : strays)
+            QVERIFY2(!QFile::exists(t.path(f)), qPrintable(f));
+        for (const QString &f : kept)
+            QVERIFY2(QFile::exists(t.path(f)), qPrintable(f));
+        QVERIFY(QFile::exists(t.path(QStringLiteral("配置文件/key.ini"))));
+    }
 };
 
 PELORIX_TEST_MAIN(TestBoot)

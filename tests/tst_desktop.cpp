@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -322,6 +323,40 @@ private Q_SLOTS:
         t.key(Qt::Key_Return);
         QVERIFY(!d.密码.isVisible());
         QVERIFY(shell.dock().isVisible());
+    }
+
+    // A key file that is there but cannot be read (here a folder took its
+    // place while the system ran) keeps the lock shut and says why; once
+    // readable again, its password opens it.
+    void unreadableKeyKeepsTheLock()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = shell.desktop().e();
+        QVERIFY(!d.密码.isVisible());
+        QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
+        QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini")));
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        for (int i = 0; i < 20; ++i)
+            t.advance(kFrame);
+        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.advance(1000);
+        t.rollUp();
+        QVERIFY(d.密码.isVisible());
+        QCOMPARE(t.messageText(), QStringLiteral("无法读取密码文件，请检查文件权限。"));
+        shell.message().unload();
+        type(t, QStringLiteral("123"));
+        t.click(d.登陆键);
+        QVERIFY(d.密码.isVisible());
+        QCOMPARE(t.messageText(), QStringLiteral("无法读取密码文件，请检查文件权限。"));
+        shell.message().unload();
+        QDir(t.path(QStringLiteral("配置文件/key.ini"))).removeRecursively();
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4)); // 12345
+        type(t, QStringLiteral("12345"));
+        t.click(d.登陆键);
+        QVERIFY(!d.密码.isVisible());
     }
 
     void passwordGate()

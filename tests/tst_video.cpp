@@ -109,6 +109,8 @@ private Q_SLOTS:
         v.setUrl(t.path(QStringLiteral("User/broken.mkv")));
         v.show();
         QVERIFY(waitUntil([&] { return !v.c().MediaPlayer.errorText().isEmpty(); }, 20000));
+        QCOMPARE(v.c().MediaPlayer.errorText(),
+                 QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
         QCOMPARE(v.c().MediaPlayer.framesShown(), 0);
     }
 };

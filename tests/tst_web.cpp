@@ -2,6 +2,7 @@
 // daily-picture reader.
 #include "host/htmlserializer.h"
 #include "host/http.h"
+#include "host/picture.h"
 #include "host/pagereader.h"
 #include "core/configstore.h"
 #include "web/dailypicture.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
+#include <QFileInfo>
 #include <QTest>
 
 using Site = SampleSites::Site;
@@ -155,11 +157,35 @@ private Q_SLOTS:
         QCOMPARE(check.readAll(), QByteArray("old picture"));
         check.close();
 
+        // A "200 OK" that is not a picture never replaces the last good one.
+        for (const Mode mode : {Mode::Empty, Mode::Malformed}) {
+            m_sites.setMode(Site::Picture, mode);
+            QVERIFY(!host::Http::download(good, target, host::Http::kDownloadTimeout,
+                                          &host::isPicture));
+        }
+        QVERIFY(check.open(QIODevice::ReadOnly));
+        QCOMPARE(check.readAll(), QByteArray("old picture"));
+        check.close();
+
         m_sites.setMode(Site::Picture, Mode::Normal);
-        QVERIFY(host::Http::download(good, target));
+        QVERIFY(host::Http::download(good, target, host::Http::kDownloadTimeout, &host::isPicture));
         QImage img(target);
         QCOMPARE(img.size(), QSize(1920, 1080));
         QVERIFY(!host::Http::download(good, dir.filePath(QStringLiteral("missing/pic.jpg"))));
+
+        // A link at the picture's name is replaced, never written through.
+        const QString outside = dir.filePath(QStringLiteral("outside.txt"));
+        QFile out(outside);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("keep me");
+        out.close();
+        const QString linked = dir.filePath(QStringLiteral("linked.jpg"));
+        QVERIFY(QFile::link(outside, linked));
+        QVERIFY(host::Http::download(good, linked, host::Http::kDownloadTimeout, &host::isPicture));
+        QVERIFY(!QFileInfo(linked).isSymLink());
+        QCOMPARE(QImage(linked).size(), QSize(1920, 1080));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("keep me"));
     }
 
     void fetchReturnsBody()

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QRegularExpression>
+#include <QDir>
 
 namespace config {
 
@@ -13,6 +15,36 @@ bool fileExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
+}
+
+int removeStrayTemporaries(const QString &programFolder)
+{
+    // The names the system writes; a write in progress uses the name and a
+    // dot with six random letters or digits until it is renamed into place.
+    const QStringList written = {files::desktopWallpaper(),
+                                 files::lock(),
+                                 files::update(),
+                                 files::key(),
+                                 files::serverInformation(),
+                                 files::sites(),
+                                 files::icon(QStringLiteral("Bilibili.ini")),
+                                 files::icon(QStringLiteral("OSstore.ini")),
+                                 files::icon(QStringLiteral("OSweather.ini")),
+                                 files::dailyPicture()};
+    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    for (const QString &relative : written) {
+        const QFileInfo target(programFolder + QLatin1Char('/') + relative);
+        const QDir dir = target.dir();
+        const QString stem = target.fileName();
+        for (const QFileInfo &f : dir.entryInfoList({stem + QStringLiteral(".*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System)) {
+            if (suffix.match(f.fileName().mid(stem.size())).hasMatch()
+                && QFile::remove(f.absoluteFilePath()))
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 bool writeLine(const QString &path, const QString &text)
@@ -68,6 +100,22 @@ qint32 readKey(const QString &path)
     const QByteArray bytes = file.read(4);
     if (bytes.size() < 4)
         return kNoPassword;
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
+}
+
+std::optional<qint32> readKeyChecked(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return kNoPassword;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() < 4)
+        return file.error() == QFileDevice::NoError ? std::optional<qint32>(kNoPassword)
+                                                    : std::nullopt;
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
 }

@@ -26,6 +26,11 @@ inline QString dailyPicture() { return QStringLiteral("壁纸/必应美图.jpg")
 
 inline constexpr qint32 kNoPassword = 123;
 
+// Removes what interrupted writes left in the program folder's
+// configuration and wallpaper folders: "<name>.<six letters or digits>"
+// beside a file the system writes. Returns how many went.
+int removeStrayTemporaries(const QString &programFolder);
+
 // True when a file (not a directory) of that name exists.
 bool fileExists(const QString &path);
 
@@ -46,6 +51,9 @@ std::optional<qint32> parseLeadingNumber(const QString &field);
 // key.ini: a little-endian signed 32-bit number at offset 0. A file shorter
 // than 4 bytes (or missing) reads as kNoPassword.
 qint32 readKey(const QString &path);
+// The same, but nothing when the file is there and cannot be read (no
+// permission, a folder in its place): a lock must not open on an error.
+std::optional<qint32> readKeyChecked(const QString &path);
 // Writes the 4 bytes at offset 0 and keeps any bytes after them. The file is
 // readable by its owner only.
 bool writeKey(const QString &path, qint32 value);

@@ -61,6 +61,9 @@ void SystemWindow::loaded()
     if (shell.links.loadPassword)
         shell.links.loadPassword();
     e().Fileservice.setEnabled(true);
+    // What writes cut short by a power loss left behind (a copy of key.ini
+    // among them) goes before anything reads the folder.
+    config::removeStrayTemporaries(shell.programFolder());
     const host::Screen &screen = shell.screen();
     ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
     ScreenHeight = host::toInt32(screen.heightTwips() / screen.twipsPerPixelY());
@@ -124,12 +127,16 @@ void SystemWindow::getPictureTick()
     // The download runs beside the screen, which keeps drawing the boot;
     // the boot goes on when it ends. A failed one leaves the old picture.
     e().Getpicservice.setEnabled(false);
-    host::Http::downloadLater(QUrl(shell.commands().DailyPictureUrl),
-                              shell.commands().dailyPictureFile(), &m_transfers, [this](bool) {
-                                  Shell &shell = context();
-                                  if (shell.boot().isLoaded())
-                                      shell.boot().e().Timer2.setEnabled(true);
-                              });
+    host::Http::downloadLater(
+            QUrl(shell.commands().DailyPictureUrl), shell.commands().dailyPictureFile(),
+            &m_transfers,
+            [this](bool) {
+                Shell &shell = context();
+                if (shell.boot().isLoaded())
+                    shell.boot().e().Timer2.setEnabled(true);
+            },
+            // Only a picture replaces the last good one.
+            &host::isPicture);
 }
 
 void SystemWindow::iconTick()

@@ -50,8 +50,11 @@ void PasswordModule::LoadPassword()
     // The raw open creates an empty key file when only the file is missing;
     // an empty or short file means no password.
     config::touchKey(keyFile());
-    SavedKey = config::readKey(keyFile());
-    KeyLock = SavedKey != config::kNoPassword ? 1 : 0;
+    const std::optional<qint32> key = config::readKeyChecked(keyFile());
+    // A key file that is there but cannot be read keeps the lock shut.
+    m_keyUnreadable = !key.has_value();
+    SavedKey = key.value_or(config::kNoPassword);
+    KeyLock = m_keyUnreadable || SavedKey != config::kNoPassword ? 1 : 0;
 }
 
 void PasswordModule::SetPassword()
@@ -92,6 +95,8 @@ void PasswordModule::ApplyLock()
     desktop.e().密码.setVisible(true);
     desktop.e().登陆键.setVisible(true);
     desktop.e().密码.setFocus();
+    if (m_keyUnreadable)
+        m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
 }
 
 void PasswordModule::Login()
@@ -102,6 +107,17 @@ void PasswordModule::Login()
     if (typed.isEmpty()) {
         m_shell.message().showNotice(QStringLiteral("请输入密码!"));
         return;
+    }
+    if (m_keyUnreadable) {
+        // Read again: the permissions may have been put right meanwhile.
+        const std::optional<qint32> key = config::readKeyChecked(keyFile());
+        if (!key) {
+            m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
+            d.密码.setText({});
+            return;
+        }
+        m_keyUnreadable = false;
+        SavedKey = *key;
     }
     bool ok = false;
     const double value = typed.toDouble(&ok);

@@ -44,6 +44,8 @@ public:
     // Supplied by the settings window: its new-password text and how to
     // empty that box. Without a settings window both do nothing.
     std::function<QString()> newPasswordText;
+    // The key file was there but could not be read at the last load.
+    bool keyUnreadable() const { return m_keyUnreadable; }
     std::function<void()> clearNewPassword;
     // Hides the settings window's password field, confirm label and hint.
     std::function<void()> hidePasswordControls;
@@ -55,4 +57,5 @@ public:
 
 private:
     Shell &m_shell;
+    bool m_keyUnreadable = false;
 };

@@ -1,6 +1,7 @@
 #include "http.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -105,15 +106,20 @@ Result fetch(const QUrl &url, std::chrono::milliseconds timeout)
     return r;
 }
 
-bool download(const QUrl &url, const QString &path, std::chrono::milliseconds timeout)
+bool download(const QUrl &url, const QString &path, std::chrono::milliseconds timeout,
+              const Accept &accept)
 {
+    const Result r = fetch(url, timeout);
+    if (!r.ok || (accept && !accept(r.body)))
+        return false;
+    // A link placed at the file's name would send the write elsewhere: the
+    // link goes, and the file takes its place.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const Result r = transfer(url, timeout, [&](const QByteArray &chunk) {
-        return file.write(chunk) == chunk.size();
-    });
-    if (!r.ok) {
+    if (file.write(r.body) != r.body.size()) {
         file.cancelWriting();
         return false;
     }
@@ -164,10 +170,11 @@ void fetchLater(const QUrl &url, QObject *receiver, std::function<void(const Res
 }
 
 void downloadLater(const QUrl &url, const QString &path, QObject *receiver,
-                   std::function<void(bool)> done, std::chrono::milliseconds timeout)
+                   std::function<void(bool)> done, const Accept &accept,
+                   std::chrono::milliseconds timeout)
 {
     later<bool>(
-            receiver, [url, path, timeout] { return download(url, path, timeout); },
+            receiver, [url, path, timeout, accept] { return download(url, path, timeout, accept); },
             std::move(done));
 }
 

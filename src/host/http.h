@@ -29,18 +29,22 @@ struct Result
 
 Result fetch(const QUrl &url, std::chrono::milliseconds timeout = kFetchTimeout);
 
+// Whether a body may replace the file (a picture that decodes, say).
+using Accept = std::function<bool(const QByteArray &body)>;
+
 // Downloads to path. The old file is replaced only when a complete 2xx body
-// arrived (written to a temporary file, then renamed); otherwise it is left
-// untouched. Returns whether the file was replaced.
+// arrived that accept takes (written to a temporary file, then renamed);
+// otherwise it is left untouched. A link at path is replaced by the file,
+// never written through. Returns whether the file was replaced.
 bool download(const QUrl &url, const QString &path,
-              std::chrono::milliseconds timeout = kDownloadTimeout);
+              std::chrono::milliseconds timeout = kDownloadTimeout, const Accept &accept = {});
 
 // The result goes to done on receiver's thread; when the receiver is gone
 // by then, nobody is called.
 void fetchLater(const QUrl &url, QObject *receiver, std::function<void(const Result &)> done,
                 std::chrono::milliseconds timeout = kFetchTimeout);
 void downloadLater(const QUrl &url, const QString &path, QObject *receiver,
-                   std::function<void(bool replaced)> done,
+                   std::function<void(bool replaced)> done, const Accept &accept = {},
                    std::chrono::milliseconds timeout = kDownloadTimeout);
 
 } // namespace host::Http

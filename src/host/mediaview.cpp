@@ -120,7 +120,11 @@ public:
                          [this](int v) { audio->setVolume(float(v) / 100.0f); });
         QObject::connect(player, &QMediaPlayer::errorOccurred, this,
                          [this](QMediaPlayer::Error, const QString &text) {
-                             error = text.isEmpty() ? QStringLiteral("无法播放此文件。") : text;
+                             // The engine's own words are English and
+                             // technical; the user gets the system's.
+                             Q_UNUSED(text);
+                             error = QStringLiteral(
+                                     "无法播放此视频，文件可能已损坏或格式不受支持。");
                              update();
                          });
     }

@@ -7,11 +7,14 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <utility>
+
 namespace host {
 
 namespace {
-// A page larger than this is cut off: nothing the system reads is that big.
+// A page larger than this is not read: nothing the system reads is that big.
 constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
+constexpr qint64 kReadBuffer = 1024 * 1024;
 } // namespace
 
 PageReader::PageReader(std::chrono::milliseconds timeout)
@@ -73,11 +76,20 @@ void PageReader::navigate(const QString &address)
                       QByteArrayLiteral("Mozilla/5.0 (PelorixOS) PageReader/3.0"));
     QNetworkReply *reply = m_nam->get(request);
     m_reply = reply;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply](qint64 received, qint64) {
-                         if (received > kMaxPageBytes)
-                             reply->abort();
-                     });
+    m_body.clear();
+    // The cap holds as the bytes arrive: the reply buffers at most this much
+    // however late the screen's thread comes to read it, and a body past the
+    // cap is dropped.
+    reply->setReadBufferSize(kReadBuffer);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
+        if (reply != m_reply)
+            return;
+        m_body += reply->read(kMaxPageBytes + 1 - m_body.size());
+        if (m_body.size() > kMaxPageBytes) {
+            m_body.clear();
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finished(reply); });
     // A server that trickles bytes never stalls long enough for the transfer
     // timeout; the whole load is bounded too.
@@ -90,7 +102,7 @@ void PageReader::finished(QNetworkReply *reply)
     if (reply != m_reply)
         return;
     m_reply = nullptr;
-    const QByteArray body = reply->readAll();
+    const QByteArray body = std::exchange(m_body, {}) + reply->read(kMaxPageBytes);
     const auto error = reply->error();
     const bool transportFailed = error != QNetworkReply::NoError
             && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());

@@ -45,6 +45,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QPointer<QNetworkReply> m_reply;
+    QByteArray m_body; // of the reply under way
     std::chrono::milliseconds m_timeout;
     QString m_text;
     QUrl m_url;

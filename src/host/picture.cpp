@@ -4,6 +4,11 @@
 
 namespace host {
 
+bool isPicture(const QByteArray &bytes)
+{
+    return !bytes.isEmpty() && !QImage::fromData(bytes).isNull();
+}
+
 Picture Picture::fromFile(const QString &path)
 {
     QImageReader reader(path);

@@ -8,6 +8,9 @@ namespace host {
 
 // A picture together with where it came from: a position in the image store
 // or a file. The system tells a built-in wallpaper from a file by this.
+// Whether the bytes decode as a picture (checked in full, on any thread).
+bool isPicture(const QByteArray &bytes);
+
 struct Picture
 {
     QPixmap pixmap;
