@@ -5,35 +5,11 @@
 # after the browser is closed again.
 # Usage: tools/bench/browser.sh [QUIET_SECONDS]   (after a build)
 # PELORIX=/path/to/pelorix measures another build of the shell.
-set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build"
+source "$(dirname "$0")/common.sh"
 QUIET="${1:-20}"
-SHELL_BIN="${PELORIX:-$BUILD/PelorixOS/pelorix}"
-WORK="$(mktemp -d)"
-DISPLAY_NUM=":$((90 + RANDOM % 100))"
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    pkill -f "$WORK/PelorixOS" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-export DISPLAY="$DISPLAY_NUM"
-sleep 1
-cp -r "$(dirname "$SHELL_BIN")" "$WORK/PelorixOS"
-"$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 \
-    --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
-for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done
+bench_setup
 DEV="$(awk -F= '$1 == "developer" {print $2}' "$WORK/PelorixOS/配置文件/Sites.ini")"
 
-memory() {
-    local pid=$1
-    awk -v rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")" '
-        /^Anonymous:/ {anon = $2} /^Private_Clean:/ {pc = $2} /^Private_Dirty:/ {pd = $2}
-        END { printf "RSS %.1f MB, anonymous %.1f MiB, private %.1f MiB", rss * 1.024 / 1000, anon / 1024, (pc + pd) / 1024 }' \
-        "/proc/$pid/smaps_rollup"
-}
 engines() { pgrep -c -f QtWebEngineProcess || true; }
 
 LOG="$WORK/times.log"

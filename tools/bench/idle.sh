@@ -3,25 +3,9 @@
 # sample sites, lets the boot finish, rolls the cover up, then measures CPU
 # time and wake-ups (context switches of all its threads) over a quiet
 # period at the desktop. Usage: tools/bench/idle.sh [seconds]   (after a build)
-set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BUILD="$ROOT/build"
+source "$(dirname "$0")/common.sh"
 SECONDS_QUIET="${1:-10}"
-WORK="$(mktemp -d)"
-PID=""
-cleanup() {
-    kill $(jobs -p) 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp -r "$BUILD/PelorixOS" "$WORK/"
-"$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 \
-    --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
-for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done
-DISPLAY_NUM=":$((90 + RANDOM % 100))"
-Xvfb "$DISPLAY_NUM" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-export DISPLAY="$DISPLAY_NUM"
-sleep 1
+bench_setup
 "$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
 PID=$!
 sleep 8 # boot, picture download, hand-over

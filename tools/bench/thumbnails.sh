@@ -3,17 +3,14 @@
 # Files decodes them, beside vipsthumbnail on the same files, in one run.
 # Usage: tools/bench/thumbnails.sh [RUNS]   (after a build; needs vipsthumbnail
 # from libvips-tools)
-set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-BENCH="$ROOT/build/tools/bench/pelorix-bench-waits"
+source "$(dirname "$0")/common.sh"
+BENCH="$BUILD/tools/bench/pelorix-bench-waits"
 PHOTOS="${PHOTOS:-/tmp/pelorix-photos}"
 RUNS="${1:-5}"
-OUT="$(mktemp -d)"
-trap 'rm -rf "$OUT"' EXIT
+OUT="$WORK"
 export QT_QPA_PLATFORM=offscreen
 "$BENCH" make "$PHOTOS" 2> /dev/null
 ms() { local s e; s=$(date +%s%N); "$@" > /dev/null 2>&1; e=$(date +%s%N); echo $(( (e - s) / 1000000 )); }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ours=(); vips=()
 for _ in $(seq "$RUNS"); do
     ours+=("$(ms "$BENCH" thumbnails "$PHOTOS")")
