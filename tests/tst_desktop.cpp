@@ -41,6 +41,17 @@ class TestDesktop final : public QObject
     Q_OBJECT
     static constexpr int kFrame = 16;
 
+    // Menu bar, lock, and the cover rolled up again.
+    static void lockFromTheMenuBarAndRollUp(TestShell &t)
+    {
+        Shell &shell = t.shell();
+        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        for (int i = 0; i < 20; ++i)
+            t.advance(kFrame);
+        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.advance(1000);
+        t.rollUp();
+    }
     static void type(TestShell &t, const QString &text)
     {
         QLineEdit *edit = t.shell().desktop().e().密码.edit();
@@ -338,12 +349,7 @@ private Q_SLOTS:
         QVERIFY(!d.密码.isVisible());
         QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
         QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini")));
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
-        for (int i = 0; i < 20; ++i)
-            t.advance(kFrame);
-        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
-        t.advance(1000);
-        t.rollUp();
+        lockFromTheMenuBarAndRollUp(t);
         QVERIFY(d.密码.isVisible());
         QCOMPARE(t.messageText(), QStringLiteral("无法读取密码文件，请检查文件权限。"));
         shell.message().unload();
@@ -430,12 +436,7 @@ private Q_SLOTS:
         QVERIFY(!d.密码.isVisible());
         // A password stored while the desktop is open, as the settings do.
         t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
-        for (int i = 0; i < 20; ++i)
-            t.advance(kFrame);
-        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
-        t.advance(1000);
-        t.rollUp();
+        lockFromTheMenuBarAndRollUp(t);
         QVERIFY(d.密码.isVisible());
         QVERIFY(!shell.dock().isVisible());
         // Esc works at once, without a click on the desktop first.
