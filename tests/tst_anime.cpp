@@ -40,6 +40,14 @@ class TestAnime final : public QObject
     {
         return t.stepUntil([&] { return !a.timelineLoading(); });
     }
+    // Shows the assistant, with its timeline, faded in.
+    static bool open(TestShell &t, AnimeAssistant &a)
+    {
+        a.show();
+        const bool ok = arrived(t, a);
+        t.advance(17 * kFrame);
+        return ok;
+    }
 
 private Q_SLOTS:
     void tabDates_data()
@@ -139,9 +147,7 @@ private Q_SLOTS:
         t.sites().setAnimeTimeline(kTimeline);
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
-        a.show();
-        QVERIFY(arrived(t, a));
-        t.advance(17 * kFrame);
+        QVERIFY(open(t, a));
         t.click(a.c().Command2, Qt::LeftButton, {400, 400});
         t.advance(20000); // past midnight
         QCOMPARE(shell.now().date(), QDate(2026, 2, 12));
@@ -269,9 +275,7 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
-        a.show();
-        QVERIFY(arrived(t, a));
-        t.advance(17 * kFrame);
+        QVERIFY(open(t, a));
         const double start = a.left();
         const double step = 4995 / 10.0;
         Sidebar &side = shell.sidebar();
@@ -311,9 +315,7 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
-        a.show();
-        QVERIFY(arrived(t, a));
-        t.advance(17 * kFrame);
+        QVERIFY(open(t, a));
         t.click(a.c().Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
         // The title bar drag keeps the sidebar; the body drag closes it.
@@ -383,9 +385,7 @@ private Q_SLOTS:
         t.sites().setMode(Site::Anime, Mode::Unreachable);
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
-        a.show();
-        QVERIFY(arrived(t, a));
-        t.advance(17 * kFrame);
+        QVERIFY(open(t, a));
         QVERIFY(a.strHtml.isEmpty());
         QVERIFY(a.c().内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));
         t.click(a.c().Command2, Qt::LeftButton, {400, 400});

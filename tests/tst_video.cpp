@@ -17,6 +17,15 @@ class TestVideo final : public QObject
     Q_OBJECT
     static constexpr int kFrame = 16;
 
+    // The player showing the sample video of the User folder.
+    static VideoPlayer &playSample(TestShell &t)
+    {
+        VideoPlayer &v = t.build().videoPlayer();
+        v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
+        v.show();
+        return v;
+    }
+
 private Q_SLOTS:
     void emptyPlayerFromTheDockLayout()
     {
@@ -39,10 +48,7 @@ private Q_SLOTS:
     void playsTheSampleVideo()
     {
         TestShell t({false, true});
-        Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
-        v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
-        v.show();
+        VideoPlayer &v = playSample(t);
         host::MediaView &media = v.c().MediaPlayer;
         QVERIFY2(waitUntil([&] { return media.framesShown() > 2 || !media.errorText().isEmpty(); },
                            20000),
@@ -66,10 +72,7 @@ private Q_SLOTS:
     void barsJumpToTheClick()
     {
         TestShell t({false, true});
-        Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
-        v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
-        v.show();
+        VideoPlayer &v = playSample(t);
         host::MediaView &media = v.c().MediaPlayer;
         QVERIFY(waitUntil([&] { return media.duration() > 4000 && media.framesShown() > 2; },
                           20000));

@@ -76,6 +76,11 @@ void StatusBar::loaded()
     const host::Screen &screen = shell.screen();
     setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
     self().surface()->setCoverArea(screen.size());
+    // The 72-point clock is drawn for a screen 1080 pixels high; a lower
+    // screen gets a proportionally smaller one.
+    const double fit = std::min(
+            1.0, screen.heightTwips() / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
+    this->e().时间.setFont(clockFont(72 * fit));
     layoutCover();
 }
 
@@ -91,18 +96,12 @@ void StatusBar::showClock(const QString &time, const QString &date)
 void StatusBar::layoutCover()
 {
     // The large clock stands a sixth down the screen and the date a little
-    // lower, both centred. The 72-point clock is drawn for a screen 1080
-    // pixels high; a lower screen gets a proportionally smaller one, and the
-    // date moves down below the clock where a third and a half down would
-    // put it on the clock.
+    // lower, both centred; the date moves down below the clock where a third
+    // and a half down would put it on the clock.
     const host::Screen &screen = context().screen();
     StatusBarElements &e = this->e();
     const double w = screen.widthTwips();
     const double h = screen.heightTwips();
-    const double fit = std::min(1.0, h / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
-    const QFont clock = clockFont(72 * fit);
-    if (e.时间.font() != clock)
-        e.时间.setFont(clock);
     e.时间.setTop(h / 6);
     e.时间.setLeft(std::floor((w - e.时间.width()) / 2));
     e.日期.setTop(std::max(h / 3.5, e.时间.top() + e.时间.height()));

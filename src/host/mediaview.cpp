@@ -119,10 +119,9 @@ public:
         QObject::connect(volume, &QSlider::valueChanged, this,
                          [this](int v) { audio->setVolume(float(v) / 100.0f); });
         QObject::connect(player, &QMediaPlayer::errorOccurred, this,
-                         [this](QMediaPlayer::Error, const QString &text) {
+                         [this](QMediaPlayer::Error, const QString &) {
                              // The engine's own words are English and
                              // technical; the user gets the system's.
-                             Q_UNUSED(text);
                              error = QStringLiteral(
                                      "无法播放此视频，文件可能已损坏或格式不受支持。");
                              update();
