@@ -75,6 +75,39 @@ private Q_SLOTS:
             QCOMPARE(out, expected);
     }
 
+    // Where the quick scan cuts a page before the HTML5 parser sees it.
+    void nestingBound_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<qsizetype>("cut");
+        const auto times = [](const QByteArray &piece, int n) { return piece.repeated(n); };
+        const QByteArray head = "<html><body>";
+        QTest::newRow("a page nesting as pages do")
+                << head + times("<div><p>x<b>y</b></div>", 5000) << qsizetype(-1);
+        QTest::newRow("200 KB of nested div")
+                << head + times("<div>", 40000)
+                << qsizetype(head.size() + 998 * 5); // html and body count
+        QTest::newRow("unclosed formatting elements")
+                << head + times("<b>", 60000) << qsizetype(head.size() + 998 * 3);
+        QTest::newRow("end tags left out where the parser closes them")
+                << head + "<ul>" + times("<li>item", 5000) + times("<p>x", 5000) << qsizetype(-1);
+        QTest::newRow("void and self-closed elements")
+                << head + times("<br><img src=a.png><div/>", 5000) << qsizetype(-1);
+        QTest::newRow("markup inside a comment or a script") << head + "<!--" + times("<div>", 5000)
+                        + "--><script>" + times("<div>", 5000)
+                        + "</script>" << qsizetype(-1);
+        QTest::newRow("a tag that never ends")
+                << head + "<div class=\"" + times("x", 100000) << qsizetype(-1);
+    }
+    void nestingBound()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(qsizetype, cut);
+        QCOMPARE(host::overNestingAt(html, host::kMaxNesting), cut);
+        // The whole page still gives a result.
+        QVERIFY(!host::documentInnerHtml(html).isNull() || html.isEmpty());
+    }
+
     void decodesCharsets()
     {
         const QByteArray gbk("\xb9\xe3\xd6\xdd", 4); // 广州 in GBK

@@ -1,11 +1,14 @@
 #include "htmlserializer.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <gumbo.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -183,10 +186,61 @@ QString iconvDecode(const QByteArray &bytes, const QByteArray &charset, bool *ok
 
 } // namespace
 
+qsizetype overNestingAt(const QByteArray &html, int maxDepth)
+{
+    static const QSet<QByteArray> flat
+            = {// void elements
+               "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+               "source", "track", "wbr",
+               // end tag may be left out: the parser closes them itself
+               "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "rp", "rt", "tbody",
+               "thead", "tfoot", "colgroup"};
+    static const QSet<QByteArray> rawText = {"script", "style", "textarea", "title"};
+    const qsizetype n = html.size();
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = html.indexOf('<', i);
+        if (open < 0 || open + 1 >= n)
+            return -1;
+        const char next = html.at(open + 1);
+        if (next == '!' && n - open >= 4 && std::memcmp(html.constData() + open, "<!--", 4) == 0) {
+            const qsizetype end = html.indexOf("-->", open + 4);
+            if (end < 0)
+                return -1;
+            i = end + 3;
+            continue;
+        }
+        const qsizetype close = html.indexOf('>', open + 1);
+        if (close < 0)
+            return -1;
+        if (next == '/') {
+            depth = std::max(0, depth - 1);
+        } else if (std::isalpha(uchar(next))) {
+            qsizetype e = open + 1;
+            while (e < close && std::isalnum(uchar(html.at(e))))
+                ++e;
+            const QByteArray name = html.mid(open + 1, e - open - 1).toLower();
+            if (rawText.contains(name)) {
+                const QByteArray endTag = "</" + name;
+                const qsizetype end = html.indexOf(endTag, close);
+                i = end < 0 ? n : end;
+                continue;
+            }
+            if (!flat.contains(name) && html.at(close - 1) != '/' && ++depth > maxDepth)
+                return open;
+        }
+        i = close + 1;
+    }
+    return -1;
+}
+
 QString documentInnerHtml(const QByteArray &utf8Html)
 {
-    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8Html.constData(),
-                                                   size_t(utf8Html.size()));
+    const qsizetype cut = overNestingAt(utf8Html, kMaxNesting);
+    const QByteArray html = cut < 0 ? utf8Html : utf8Html.left(cut);
+    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(),
+                                                   size_t(html.size()));
     if (!output)
         return {};
     QString out;

@@ -2,10 +2,12 @@
 
 #include "htmlserializer.h"
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -19,6 +21,7 @@ constexpr qint64 kReadBuffer = 1024 * 1024;
 
 PageReader::PageReader(std::chrono::milliseconds timeout)
     : m_nam(std::make_unique<QNetworkAccessManager>())
+    , m_parses(std::make_unique<QObject>())
     , m_timeout(timeout)
 {
 }
@@ -108,12 +111,27 @@ void PageReader::finished(QNetworkReply *reply)
             && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());
     if (transportFailed) {
         m_text = errorPage(m_url);
-    } else {
-        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        m_text = documentInnerHtml(decodePage(body, type).toUtf8());
-        m_url = reply->url();
+        m_busy = false;
+        return;
     }
-    m_busy = false;
+    // Decoding and parsing a large page takes longer than a frame: it runs
+    // beside the screen, and the reader stays busy until it is done. A
+    // navigation meanwhile makes the result stale.
+    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const QUrl url = reply->url();
+    const int navigation = m_navigations;
+    auto *watcher = new QFutureWatcher<QString>(m_parses.get());
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [this, watcher, url, navigation] {
+                         watcher->deleteLater();
+                         if (navigation != m_navigations)
+                             return;
+                         m_text = watcher->result();
+                         m_url = url;
+                         m_busy = false;
+                     });
+    watcher->setFuture(QtConcurrent::run(
+            [body, type] { return documentInnerHtml(decodePage(body, type).toUtf8()); }));
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QObject;
 class QNetworkReply;
 
 namespace host {
@@ -44,6 +45,7 @@ private:
     void finished(QNetworkReply *reply);
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<QObject> m_parses; // receives the parsed pages; gone with the reader
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body; // of the reply under way
     std::chrono::milliseconds m_timeout;
