@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+
 namespace {
 
 QByteArray jpeg(int w, int h,
@@ -200,6 +202,45 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         QVERIFY(!shell.message().isLoaded()); // wide but low: no warning
         QCOMPARE(viewer.c().Picture2.width(), 3000 * 15.0);
+    }
+
+    // Names that are not UTF-8 are listed, their pictures shown and opened,
+    // their videos played.
+    void namesThatAreNotUtf8()
+    {
+        TestShell t({false, true});
+        QFile sample(t.path(QStringLiteral("User/示例视频.mkv")));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray video = sample.readAll();
+        clearUser(t);
+        const QByteArray user = QFile::encodeName(t.path(QStringLiteral("User")));
+        const auto writeRaw = [&](const QByteArray &name, const QByteArray &bytes) {
+            QFile f;
+            const QByteArray path = user + '/' + name;
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+            f.write(bytes);
+        };
+        writeRaw("photo-\xff\xfe.jpg", jpeg(320, 200));
+        writeRaw("clip-\xe9.mkv", video);
+        Shell &shell = t.build();
+        MyFilesWindow &files = shell.myFiles();
+        files.show();
+        QCOMPARE(files.c().List1.count(), 2);
+        QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
+        QCOMPARE(files.imageList().at(1).toImage().pixelColor(24, 24).alpha(), 255);
+        QVERIFY(files.imageList().at(1).toImage().pixelColor(24, 24) != QColor(192, 192, 192));
+        t.advance(17 * kFrame);
+        doubleClickItem(t, files, 1);
+        QVERIFY(shell.imageViewer().isVisible());
+        QCOMPARE(shell.imageViewer().c().Picture2.width(), 320 * 15.0);
+        shell.imageViewer().unload();
+        doubleClickItem(t, files, 0);
+        host::MediaView &media = shell.videoPlayer().c().MediaPlayer;
+        QVERIFY2(waitUntil([&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
+                           20000),
+                 qPrintable(media.errorText()));
+        QVERIFY2(media.errorText().isEmpty(), qPrintable(media.errorText()));
     }
 
     void brokenPictureAndVideos()

@@ -421,6 +421,8 @@ QString ListView::currentText() const
     return item ? item->text() : QString();
 }
 
+int ListView::currentIndex() const { return list()->currentItem() ? list()->currentRow() : -1; }
+
 void ListView::setCurrentIndex(int index) { list()->setCurrentRow(index); }
 
 QFont designFont(const QString &family, double points, bool bold)

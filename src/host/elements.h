@@ -180,6 +180,8 @@ public:
     QString itemText(int index) const;
     // Text of the current item; empty when there is none.
     QString currentText() const;
+    // Row of the current item; -1 when there is none.
+    int currentIndex() const;
     void setCurrentIndex(int index);
 };
 

@@ -1,10 +1,13 @@
 #include "mediaview.h"
 
+#include "localfile.h"
+
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QFile>
 #include <QProxyStyle>
 #include <QSlider>
 #include <QToolButton>
@@ -138,6 +141,7 @@ public:
     QSlider *volume;
     QWidget *reserved;
     QImage last;
+    std::unique_ptr<QFile> file; // the open file the player reads from, if any
     int frames = 0;
     QString error;
 
@@ -191,8 +195,27 @@ void MediaView::setUrl(const QString &pathOrUrl)
     const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl)
                                                               : QUrl::fromLocalFile(pathOrUrl);
     s->player->setSource(url);
+    s->file.reset();
     if (!pathOrUrl.isEmpty())
         s->player->play();
+    s->update();
+}
+
+void MediaView::setLocalFile(const QByteArray &path)
+{
+    m_url = QFile::decodeName(path);
+    Surface *s = surface();
+    s->error.clear();
+    s->last = QImage();
+    std::unique_ptr<QFile> file = openLocal(path);
+    if (!file) {
+        s->player->setSource({});
+        s->error = QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。");
+    } else {
+        s->player->setSourceDevice(file.get(), localUrl(path));
+        s->player->play();
+    }
+    s->file = std::move(file);
     s->update();
 }
 

@@ -16,6 +16,9 @@ public:
     ~MediaView() override;
 
     void setUrl(const QString &pathOrUrl);
+    // Plays a local file named by the bytes of its path (a name that is not
+    // UTF-8, which no URL the player takes can carry).
+    void setLocalFile(const QByteArray &path);
     QString url() const { return m_url; }
     bool isPlaying() const;
     int volume() const;

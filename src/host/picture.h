@@ -21,6 +21,8 @@ struct Picture
     static Picture fromStore(const QPixmap &pixmap, int index) { return {pixmap, index, {}}; }
     // A file that is missing or cannot be decoded gives a null picture.
     static Picture fromFile(const QString &path);
+    // The same by the bytes of its path (a name that is not UTF-8).
+    static Picture fromLocalPath(const QByteArray &path);
 
     friend bool operator==(const Picture &a, const Picture &b)
     {

@@ -76,7 +76,9 @@ int thumbnails(const QString &dir)
     const QStringList paths = photosIn(dir);
     QElapsedTimer clock;
     clock.start();
-    const QList<QImage> tiles = QtConcurrent::blockingMapped(paths, &MyFilesWindow::thumbnailTile);
+    const QList<QImage> tiles = QtConcurrent::blockingMapped(paths, [](const QString &path) {
+        return MyFilesWindow::thumbnailTile(QFile::encodeName(path));
+    });
     QTextStream(stdout) << "thumbnails: " << tiles.size() << " photos in " << clock.elapsed()
                         << " ms\n";
     return tiles.size() == paths.size() ? 0 : 1;

@@ -6,7 +6,9 @@
 #include "core/messagewindow.h"
 #include "core/shell.h"
 
-#include <QDir>
+#include "host/localfile.h"
+
+#include <QFile>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QThreadPool>
@@ -59,11 +61,12 @@ QImage MyFilesWindow::placeholderTile()
     return tile;
 }
 
-QImage MyFilesWindow::thumbnailTile(const QString &path)
+QImage MyFilesWindow::thumbnailTile(const QByteArray &path)
 {
     // Decoded at a small size: the list only ever shows 48 x 48, and a JPEG
     // decoded at an eighth of its size costs a fraction of the whole.
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = host::openLocal(path);
+    QImageReader reader(file.get());
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid())
@@ -114,19 +117,23 @@ void MyFilesWindow::contentLoaded()
     m_imageList = {assets::pixmap(QStringLiteral("film.png"))};
     NextIcon = 2;
     UserFolder = shell().path(QStringLiteral("User"));
-    // A missing folder lists nothing.
-    const QStringList names = QDir(UserFolder).entryList(QDir::Files, QDir::Name);
+    // A missing folder lists nothing. Names that are not UTF-8 are listed
+    // too, and opened by the bytes of their paths.
     const QPixmap placeholder = QPixmap::fromImage(placeholderTile());
-    QStringList pictures;
-    for (const QString &name : names) {
-        if (name.contains(QLatin1String(".jpg"))) {
+    QList<QByteArray> pictures;
+    m_rowPaths.clear();
+    for (const host::LocalName &name : host::listFiles(UserFolder)) {
+        const QByteArray path = host::localPath(UserFolder, name);
+        if (name.text.contains(QLatin1String(".jpg"))) {
             m_imageList.append(placeholder);
             m_pictureRows.push_back(c.List1.count());
-            pictures << UserFolder + QLatin1Char('/') + name;
-            c.List1.addItem(name, placeholder);
+            pictures << path;
+            c.List1.addItem(name.text, placeholder);
+            m_rowPaths << path;
             ++NextIcon;
-        } else if (name.contains(QLatin1String(".mkv"))) {
-            c.List1.addItem(name, m_imageList.at(0));
+        } else if (name.text.contains(QLatin1String(".mkv"))) {
+            c.List1.addItem(name.text, m_imageList.at(0));
+            m_rowPaths << path;
         }
     }
     // Started in list order; the shared pool runs as many at once as there
@@ -177,17 +184,25 @@ void MyFilesWindow::thumbnailReady(int picture, const QImage &tile)
 
 void MyFilesWindow::openCurrent()
 {
+    const int row = this->c().List1.currentIndex();
+    if (row < 0 || row >= m_rowPaths.size())
+        return;
     const QString name = this->c().List1.currentText();
-    const QString path = UserFolder + QLatin1Char('/') + name;
+    const QByteArray path = m_rowPaths.at(row);
     if (name.contains(QLatin1String(".jpg"))) {
-        const host::Picture picture = host::Picture::fromFile(path);
+        const host::Picture picture = host::Picture::fromLocalPath(path);
         if (picture.isNull()) {
             shell().message().showNotice(QStringLiteral("无法打开这张图片，文件可能已损坏。"));
             return;
         }
         shell().imageViewer().open(picture);
     } else if (name.contains(QLatin1String(".mkv"))) {
-        shell().videoPlayer().setUrl(path);
+        // A name that is not UTF-8 is played from the open file.
+        const QString asText = QFile::decodeName(path);
+        if (QFile::encodeName(asText) == path)
+            shell().videoPlayer().setUrl(asText);
+        else
+            shell().videoPlayer().setLocalFile(path);
         shell().videoPlayer().show();
     }
 }

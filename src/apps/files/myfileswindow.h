@@ -36,7 +36,7 @@ public:
     // The 48 x 48 tile of a picture file, decoded at a small size with its
     // EXIF orientation; a grey tile for a file that cannot be decoded. Safe
     // on any thread.
-    static QImage thumbnailTile(const QString &path);
+    static QImage thumbnailTile(const QByteArray &path);
     static QImage placeholderTile();
 
 protected:
@@ -48,6 +48,7 @@ private:
     void cancelThumbnails();
     void thumbnailReady(int picture, const QImage &tile);
     QList<QPixmap> m_imageList;
+    QList<QByteArray> m_rowPaths; // the file of each list row, as the file system names it
     // This opening's decoding: the list row of each picture, the tiles that
     // came before their turn, the next picture to show, and the flag that
     // stops the jobs not started yet when the window closes or reopens.

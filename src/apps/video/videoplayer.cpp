@@ -40,6 +40,8 @@ VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::setUrl(const QString &path) { c().MediaPlayer.setUrl(path); }
 
+void VideoPlayer::setLocalFile(const QByteArray &path) { c().MediaPlayer.setLocalFile(path); }
+
 void VideoPlayer::wireContent(VideoElements &elements)
 {
     elements.Openfile.onMouseDown = [this](int button, int, double, double) {

@@ -20,6 +20,7 @@ public:
     // Plays a file (loading the window if needed); the window is not
     // reloaded for a new file.
     void setUrl(const QString &path);
+    void setLocalFile(const QByteArray &path);
 
 protected:
     void wireContent(VideoElements &elements) override;
