@@ -17,7 +17,10 @@ namespace host::Http {
 
 namespace {
 
-constexpr qint64 kMaxBytes = 256 * 1024 * 1024;
+// Nothing the system fetches is larger: a timeline is a few hundred
+// kilobytes, a daily picture a few megabytes.
+constexpr qint64 kMaxFetchBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
 constexpr std::chrono::milliseconds kStopCheck{100};
 
 // Set when the program ends: transfers still under way give up at once, so
@@ -33,7 +36,7 @@ bool allowed(const QUrl &url)
 
 // Runs one GET on a fresh thread with its own event loop; onData receives the
 // body in pieces and may refuse it (returning false aborts).
-Result transfer(const QUrl &url, std::chrono::milliseconds timeout,
+Result transfer(const QUrl &url, std::chrono::milliseconds timeout, qint64 maxBytes,
                 const std::function<bool(const QByteArray &)> &onData)
 {
     Result result;
@@ -56,7 +59,7 @@ Result transfer(const QUrl &url, std::chrono::milliseconds timeout,
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
             const QByteArray chunk = reply->readAll();
             total += chunk.size();
-            if (total > kMaxBytes || !onData(chunk)) {
+            if (total > maxBytes || !onData(chunk)) {
                 refused = true;
                 reply->abort();
             }
@@ -93,12 +96,11 @@ Result transfer(const QUrl &url, std::chrono::milliseconds timeout,
     return result;
 }
 
-} // namespace
-
-Result fetch(const QUrl &url, std::chrono::milliseconds timeout)
+// The whole body, refused past maxBytes.
+Result collect(const QUrl &url, std::chrono::milliseconds timeout, qint64 maxBytes)
 {
     QByteArray body;
-    Result r = transfer(url, timeout, [&](const QByteArray &chunk) {
+    Result r = transfer(url, timeout, maxBytes, [&](const QByteArray &chunk) {
         body += chunk;
         return true;
     });
@@ -106,10 +108,17 @@ Result fetch(const QUrl &url, std::chrono::milliseconds timeout)
     return r;
 }
 
+} // namespace
+
+Result fetch(const QUrl &url, std::chrono::milliseconds timeout)
+{
+    return collect(url, timeout, kMaxFetchBytes);
+}
+
 bool download(const QUrl &url, const QString &path, std::chrono::milliseconds timeout,
               const Accept &accept)
 {
-    const Result r = fetch(url, timeout);
+    const Result r = collect(url, timeout, kMaxDownloadBytes);
     if (!r.ok || (accept && !accept(r.body)))
         return false;
     // A link placed at the file's name would send the write elsewhere: the

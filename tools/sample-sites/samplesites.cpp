@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+#include <iconv.h>
+
 namespace {
 
 const char *prefixOf(SampleSites::Site site)
@@ -40,6 +42,24 @@ QByteArray malformedBody()
     return QByteArrayLiteral("<<<\x01\x02 not a page >>> {{{ \"unterminated \xff\xfe\xfd <div");
 }
 
+QByteArray toGbk(const QByteArray &utf8)
+{
+    // GB18030 is GBK with every other character besides, so no page text
+    // is lost; readers decode GBK labels with it.
+    iconv_t cd = iconv_open("GB18030", "UTF-8");
+    if (cd == iconv_t(-1))
+        return utf8;
+    QByteArray out(utf8.size() * 2 + 16, '\0');
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char *dst = out.data();
+    size_t outLeft = size_t(out.size());
+    iconv(cd, &in, &inLeft, &dst, &outLeft);
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
 QByteArray httpReason(int status)
 {
     switch (status) {
@@ -47,6 +67,8 @@ QByteArray httpReason(int status)
         return "OK";
     case 404:
         return "Not Found";
+    case 302:
+        return "Found";
     default:
         return "Error";
     }
@@ -102,6 +124,8 @@ bool SampleSites::listen(quint16 port)
                             }
                             QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' '
                                     + httpReason(r.status) + "\r\nContent-Type: " + r.contentType
+                                    + (r.location.isEmpty() ? QByteArray()
+                                                            : "\r\nLocation: " + r.location)
                                     + "\r\nContent-Length: " + QByteArray::number(r.body.size())
                                     + "\r\nConnection: close\r\n\r\n" + r.body;
                             QTimer::singleShot(r.delayMs, socket, [socket, out] {
@@ -219,6 +243,24 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     case Mode::NotFound:
         r.status = 404;
         return r;
+    case Mode::ServerError:
+        r.status = 500;
+        r.body = "<html><body><h1>500</h1></body></html>";
+        return r;
+    case Mode::RedirectLoop:
+        r.status = 302;
+        r.location = path;
+        return r;
+    case Mode::Huge:
+        // Markup for a page, bytes for a picture: more than any reader takes.
+        r.body = QByteArray(site == Site::Picture ? 100 * 1024 * 1024 : 50 * 1024 * 1024, 'x');
+        r.body.prepend("<html><body><p>");
+        return r;
+    case Mode::InvalidUtf8:
+        r.body = "<html><body><p>\xff\xfe\xc3\x28 \xe2\x82 |V9\xff.9.9</p></body></html>";
+        return r;
+    case Mode::Gbk:
+        break;
     case Mode::Slow:
         r.delayMs = int(m_slow.count());
         break;
@@ -274,6 +316,11 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     case Site::Weather:
         r.body = weatherPage().toUtf8();
         break;
+    }
+    if (mode == Mode::Gbk && r.contentType.startsWith("text/html")) {
+        // The same page as a Chinese site of the GBK years would send it.
+        r.body = toGbk(r.body.replace("charset=\"utf-8\"", "charset=\"gbk\""));
+        r.contentType = "text/html; charset=gbk";
     }
     return r;
 }

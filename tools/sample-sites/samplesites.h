@@ -22,7 +22,23 @@ class SampleSites final
 {
 public:
     enum class Site { Daily, Picture, Developer, Anime, Weather, Search };
-    enum class Mode { Normal, Unreachable, Slow, Empty, Malformed, NotFound };
+    // How a site answers: as it should; not at all; late; an empty 200; junk;
+    // 404; 500; a redirect to itself; a body of 50 MB (100 MB for a
+    // picture); bytes that are not UTF-8 under a UTF-8 header; its page in
+    // GBK, declared so.
+    enum class Mode {
+        Normal,
+        Unreachable,
+        Slow,
+        Empty,
+        Malformed,
+        NotFound,
+        ServerError,
+        RedirectLoop,
+        Huge,
+        InvalidUtf8,
+        Gbk
+    };
 
     SampleSites();
     ~SampleSites();
@@ -64,6 +80,7 @@ public:
         QByteArray contentType;
         QByteArray body;
         bool drop = false; // close without answering
+        QByteArray location; // a redirect's target
         int delayMs = 0;
     };
     Response respond(const QByteArray &path);

@@ -1,0 +1,92 @@
+// The network at its worst, one row per fault, every site answering so: the
+// boot completes, each window that reads the web settles on its text, and
+// the daily picture on disk stays the last good one.
+#include "apps/anime/animeassistant.h"
+#include "apps/settings/settingswindow.h"
+#include "apps/weather/weatherwindow.h"
+#include "core/systemwindow.h"
+
+#include "host/picture.h"
+
+#include "testmain.h"
+#include "testshell.h"
+
+#include <QFile>
+#include <QTest>
+
+using Mode = SampleSites::Mode;
+using Site = SampleSites::Site;
+
+class TestFaults final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+
+private Q_SLOTS:
+    void everySiteFailing_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<bool>("readable"); // the pages still read as they should
+        QTest::newRow("connection refused") << Mode::Unreachable << false;
+        QTest::newRow("404") << Mode::NotFound << false;
+        QTest::newRow("500") << Mode::ServerError << false;
+        QTest::newRow("a redirect loop") << Mode::RedirectLoop << false;
+        QTest::newRow("an empty 200") << Mode::Empty << false;
+        QTest::newRow("junk") << Mode::Malformed << false;
+        QTest::newRow("50 MB pages, a 100 MB picture") << Mode::Huge << false;
+        QTest::newRow("bytes that are not UTF-8") << Mode::InvalidUtf8 << false;
+        QTest::newRow("pages in GBK") << Mode::Gbk << true;
+    }
+    void everySiteFailing()
+    {
+        QFETCH(Mode, mode);
+        QFETCH(bool, readable);
+        TestShell t;
+        const QString picture = QStringLiteral("壁纸/必应美图.jpg");
+        // The last good picture, two days old, so that the boot wants a new one.
+        const QByteArray lastGood = SampleSites::dailyPictureJpeg(QDate(2026, 1, 1));
+        t.writeFile(picture, lastGood);
+        QFile(t.path(picture))
+                .setFileTime(QDateTime::currentDateTime().addDays(-2),
+                             QFileDevice::FileModificationTime);
+        for (Site s : {Site::Daily, Site::Picture, Site::Developer, Site::Anime, Site::Weather})
+            t.sites().setMode(s, mode);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp(); // automatic updating is on: the developer page is read
+        QVERIFY(t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); }, 30000));
+        const QString result = shell.settings().c().Result.caption();
+        QVERIFY2(!result.isEmpty() && result != QStringLiteral("正在连接至远程服务器..."),
+                 qPrintable(result));
+        if (readable)
+            QCOMPARE(result, QStringLiteral("已经是最新版本了！"));
+
+        WeatherWindow &weather = shell.weather();
+        weather.show();
+        const QString failed = QStringLiteral("暂时无法获取天气信息，请检查网络后重新打开。");
+        QVERIFY(t.stepUntil(
+                [&] {
+                    const QString shown = weather.c().Location.caption();
+                    return shown == failed || shown.startsWith(QStringLiteral("目前位置:"));
+                },
+                30000));
+        QVERIFY2(weather.c().Location.caption().startsWith(QStringLiteral("目前位置:")) == readable,
+                 qPrintable(weather.c().Location.caption()));
+        weather.unload();
+
+        AnimeAssistant &anime = shell.animeAssistant();
+        anime.show();
+        QVERIFY(t.stepUntil([&] { return !anime.timelineLoading(); }, 30000));
+        if (readable)
+            QCOMPARE(anime.c().内容.front()->caption(), AnimeAssistant::hint());
+        anime.unload();
+
+        // Only a picture that decodes ever replaces the last good one.
+        if (!readable)
+            QCOMPARE(t.readFile(picture), lastGood);
+        QVERIFY(host::isPicture(t.readFile(picture)));
+    }
+};
+
+PELORIX_TEST_MAIN(TestFaults)
+#include "tst_faults.moc"
