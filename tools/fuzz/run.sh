@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fuzzes every reader of outside data with libFuzzer under AddressSanitizer
+# and UndefinedBehaviorSanitizer: builds them with clang in build-fuzz/, then
+# runs each target for SECONDS (default 60) on its corpus in
+# tools/fuzz/corpus/<reader>/, where new inputs that widen coverage are kept.
+# A crash, hang or sanitizer report stops that target and leaves its input
+# as crash-*/timeout-* in build-fuzz/findings/<reader>/: add it to the corpus
+# once fixed, and tst_corpus replays it in every test run.
+# Usage: tools/fuzz/run.sh [SECONDS] [READER ...]   (needs clang, libclang-rt-14-dev)
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="$ROOT/build-fuzz"
+SECONDS_EACH="${1:-60}"
+shift || true
+READERS=("$@")
+((${#READERS[@]})) || READERS=(config key daily version timeline weather page picture)
+# The fuzzing compiler is installed on first use, not with the program.
+if ! command -v clang++ > /dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" > /dev/null; then
+    sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+fi
+SAN="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+if [[ ! -f "$BUILD/build.ninja" ]]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=OFF -DPELORIX_FUZZ=ON \
+        -DCMAKE_CXX_FLAGS="$SAN -fsanitize=fuzzer-no-link" -DCMAKE_C_FLAGS="$SAN" \
+        -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" > /dev/null
+fi
+cmake --build "$BUILD" --target $(printf 'fuzz-%s ' "${READERS[@]}") -- -j"$(nproc)"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1"
+for reader in "${READERS[@]}"; do
+    corpus="$ROOT/tools/fuzz/corpus/$reader"
+    findings="$BUILD/findings/$reader"
+    mkdir -p "$corpus" "$findings"
+    log="$findings/run.log"
+    status=0
+    "$BUILD/tools/fuzz/fuzz-$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 \
+        -rss_limit_mb=4096 -max_len=262144 -artifact_prefix="$findings/" -print_final_stats=1 \
+        > "$log" 2>&1 || status=$?
+    runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
+    echo "$reader: ${runs:-?} executions in ${SECONDS_EACH} s, $( ((status)) && echo "FOUND A FAULT (see $findings)" || echo "no fault")"
+done
