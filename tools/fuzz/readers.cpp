@@ -27,7 +27,7 @@ int steer(const QByteArray &bytes, int at, int range)
 
 QStringList readers()
 {
-    return {QStringLiteral("config"),  QStringLiteral("key"),     QStringLiteral("daily"),
+    return {QStringLiteral("config"),  QStringLiteral("key"),      QStringLiteral("daily"),
             QStringLiteral("version"), QStringLiteral("timeline"), QStringLiteral("weather"),
             QStringLiteral("page"),    QStringLiteral("picture")};
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes every reader of outside data with libFuzzer under AddressSanitizer
 # and UndefinedBehaviorSanitizer: builds them with clang in build-fuzz/, then
-# runs each target for SECONDS (default 60) on its corpus in
-# tools/fuzz/corpus/<reader>/, where new inputs that widen coverage are kept.
+# runs each target for SECONDS (default 60) from the stored inputs in
+# tools/fuzz/corpus/<reader>/; the inputs it finds that widen coverage are
+# kept in build-fuzz/corpus/<reader>/ for the next run.
 # A crash, hang or sanitizer report stops that target and leaves its input
 # as crash-*/timeout-* in build-fuzz/findings/<reader>/: add it to the corpus
 # once fixed, and tst_corpus replays it in every test run.
@@ -31,12 +32,12 @@ cmake --build "$BUILD" --target $(printf 'fuzz-%s ' "${READERS[@]}") -- -j"$(npr
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1"
 for reader in "${READERS[@]}"; do
-    corpus="$ROOT/tools/fuzz/corpus/$reader"
+    corpus="$BUILD/corpus/$reader"
     findings="$BUILD/findings/$reader"
     mkdir -p "$corpus" "$findings"
     log="$findings/run.log"
     status=0
-    "$BUILD/tools/fuzz/fuzz-$reader" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=10 \
+    "$BUILD/tools/fuzz/fuzz-$reader" "$corpus" "$ROOT/tools/fuzz/corpus/$reader" -max_total_time="$SECONDS_EACH" -timeout=10 \
         -rss_limit_mb=4096 -max_len=262144 -artifact_prefix="$findings/" -print_final_stats=1 \
         > "$log" 2>&1 || status=$?
     runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")

@@ -1,0 +1,129 @@
+// The shell kept busy for a while, as a restless user would keep it: every
+// window opened and closed, wallpapers switched, anime days chosen, the
+// browser opened on a page and closed, with a real 16 ms frame timer
+// driving its clock. Reports crashes (by not finishing), the longest stall
+// of the screen's thread and the memory after warm-up and at the end.
+//   pelorix-soak MINUTES
+#include "apps/anime/animeassistant.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/settings/settingswindow.h"
+#include "apps/store/appstorewindow.h"
+#include "apps/video/videoplayer.h"
+#include "apps/weather/weatherwindow.h"
+#include "bars/sidebar.h"
+#include "core/browser.h"
+#include "core/configstore.h"
+#include "desktop/desktop.h"
+
+#include "testshell.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    QApplication app(argc, argv);
+    const double minutes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    TestShell t;
+    Shell &shell = t.build();
+    if (!t.bootToDesktop())
+        return 1;
+    t.rollUp();
+
+    // One step of the script every 250 ms of the real clock.
+    int step = 0;
+    const std::vector<std::function<void()>> script = {
+            [&] { shell.settings().show(); },
+            [&] { shell.settings().unload(); },
+            [&] {
+                config::writeLine(t.path(config::files::desktopWallpaper()),
+                                  QString::number(step % 3));
+            },
+            [&] { shell.myFiles().show(); },
+            [&] { shell.myFiles().unload(); },
+            [&] { shell.weather().show(); },
+            [&] { shell.weather().unload(); },
+            [&] { shell.animeAssistant().show(); },
+            [&] { shell.sidebar().show(); },
+            [&] { shell.sidebar().chooseTab(step % Sidebar::kTabs); },
+            [&] { shell.sidebar().unload(); },
+            [&] { shell.animeAssistant().unload(); },
+            [&] { shell.appStore().show(); },
+            [&] { shell.appStore().unload(); },
+            [&] { shell.videoPlayer().show(); },
+            [&] { shell.videoPlayer().unload(); },
+            [&] {
+                if (Browser *b = shell.browser())
+                    b->browse(t.sites().url(SampleSites::Site::Developer));
+            },
+            [&] {
+                if (Browser *b = shell.browser())
+                    b->window().show();
+            },
+            [&] {
+                if (Browser *b = shell.browser())
+                    b->window().unload();
+            },
+    };
+
+    QElapsedTimer total;
+    QElapsedTimer since;
+    qint64 longest = 0;
+    qint64 warmKb = 0;
+    QEventLoop loop;
+    QTimer frame;
+    frame.setTimerType(Qt::PreciseTimer);
+    frame.setInterval(16);
+    QObject::connect(&frame, &QTimer::timeout, [&] {
+        // The first minute (or a fifth of a short run) warms up.
+        const qint64 warmUp = std::min<qint64>(60000, qint64(minutes * 60000 / 5));
+        if (warmKb == 0 && total.elapsed() > warmUp)
+            warmKb = residentKb();
+        if (warmKb != 0)
+            longest = std::max(longest, since.elapsed());
+        since.restart();
+        t.advance(16);
+        if (total.elapsed() > qint64(minutes * 60000))
+            loop.quit();
+    });
+    QTimer act;
+    act.setInterval(250);
+    QObject::connect(&act, &QTimer::timeout, [&] {
+        script[size_t(step) % script.size()]();
+        ++step;
+    });
+    total.start();
+    since.start();
+    frame.start();
+    act.start();
+    loop.exec();
+    QTextStream(stdout) << "soak " << minutes << " min, " << step
+                        << " steps, no crash; longest stall after warm-up " << longest
+                        << " ms; memory after warm-up " << warmKb / 1024.0 << " MB, at the end "
+                        << residentKb() / 1024.0 << " MB\n";
+    return 0;
+}
