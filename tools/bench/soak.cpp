@@ -3,7 +3,7 @@
 // browser opened on a page and closed, with a real 16 ms frame timer
 // driving its clock. Reports crashes (by not finishing), the longest stall
 // of the screen's thread and the memory after warm-up and at the end.
-//   pelorix-soak MINUTES
+//   pelorix-soak MINUTES [--no-browser]
 #include "apps/anime/animeassistant.h"
 #include "apps/files/myfileswindow.h"
 #include "apps/settings/settingswindow.h"
@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     const double minutes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    const bool browser = !(argc > 2 && qstrcmp(argv[2], "--no-browser") == 0);
     TestShell t;
     Shell &shell = t.build();
     if (!t.bootToDesktop())
@@ -77,15 +78,15 @@ int main(int argc, char *argv[])
             [&] { shell.videoPlayer().show(); },
             [&] { shell.videoPlayer().unload(); },
             [&] {
-                if (Browser *b = shell.browser())
+                if (Browser *b = browser ? shell.browser() : nullptr)
                     b->browse(t.sites().url(SampleSites::Site::Developer));
             },
             [&] {
-                if (Browser *b = shell.browser())
+                if (Browser *b = browser ? shell.browser() : nullptr)
                     b->window().show();
             },
             [&] {
-                if (Browser *b = shell.browser())
+                if (Browser *b = browser ? shell.browser() : nullptr)
                     b->window().unload();
             },
     };
