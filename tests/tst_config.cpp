@@ -1,8 +1,12 @@
 // The configuration files, byte for byte, including the bad inputs a reader
 // must survive.
 #include "core/configstore.h"
+#include "core/programfolder.h"
+
+#include <QDir>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -139,6 +143,104 @@ private Q_SLOTS:
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, pos);
+    }
+
+    // A build tree or a portable copy works in place; an installed program
+    // (no 配置文件 beside it) reads <prefix>/share and works in the user's
+    // folder.
+    void programFolderChoice_data()
+    {
+        QTest::addColumn<bool>("hasConfig");
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("shipped");
+        QTest::addColumn<QString>("working");
+        QTest::addColumn<bool>("perUser");
+        QTest::newRow("build tree") << true << ""
+                                    << "usr/lib/x"
+                                    << "usr/lib/x" << false;
+        QTest::newRow("installed") << false << ""
+                                   << "usr/share/pelorix-os"
+                                   << "home/.local/share/pelorix-os" << true;
+        QTest::newRow("installed, XDG_DATA_HOME set") << false << "/data"
+                                                      << "usr/share/pelorix-os"
+                                                      << "/data/pelorix-os" << true;
+        QTest::newRow("installed, relative XDG_DATA_HOME ignored")
+                << false << "data"
+                << "usr/share/pelorix-os"
+                << "home/.local/share/pelorix-os" << true;
+    }
+    void programFolderChoice()
+    {
+        QFETCH(bool, hasConfig);
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, shipped);
+        QFETCH(QString, working);
+        QFETCH(bool, perUser);
+        QTemporaryDir root;
+        const QString exe = root.filePath(QStringLiteral("usr/lib/x"));
+        QVERIFY(QDir().mkpath(exe));
+        if (hasConfig)
+            QVERIFY(QDir().mkpath(exe + QStringLiteral("/配置文件")));
+        const auto at = [&](const QString &path) {
+            return path.startsWith(QLatin1Char('/')) ? path : root.filePath(path);
+        };
+        const auto folders = programfolder::choose(
+                exe + QStringLiteral("/"), {xdgDataHome, root.filePath(QStringLiteral("home"))});
+        QCOMPARE(folders.shipped, at(shipped));
+        QCOMPARE(folders.working, at(working));
+        QCOMPARE(folders.perUser, perUser);
+    }
+
+    // The user's folder gets every shipped file it lacks, once per version;
+    // a file there is never replaced, and one removed between upgrades
+    // stays removed until the next version brings it back.
+    void fillInKeepsTheUsersFiles()
+    {
+        QTemporaryDir root;
+        const QString shipped = root.filePath(QStringLiteral("share"));
+        const QString working = root.filePath(QStringLiteral("home/pelorix-os"));
+        const auto ship = [&](const QString &relative, const QByteArray &bytes) {
+            const QString path = shipped + QLatin1Char('/') + relative;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto read = [&](const QString &relative) {
+            QFile f(working + QLatin1Char('/') + relative);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+        ship(QStringLiteral("配置文件/Lock.ini"), "0\r\n");
+        ship(QStringLiteral("配置文件/key.ini"), QByteArray("\x7b\0\0\0", 4));
+        ship(QStringLiteral("User/海边日落.jpg"), "picture");
+        ship(QStringLiteral("fonts/fonts.conf"), "<fontconfig/>");
+
+        auto result = programfolder::fillIn(shipped, working, QStringLiteral("1"));
+        QCOMPARE(result.copied, 3);
+        QCOMPARE(result.failed, 0);
+        QCOMPARE(read(QStringLiteral("User/海边日落.jpg")), QByteArray("picture"));
+        QCOMPARE(read(QStringLiteral("fonts/fonts.conf")), QByteArray("<missing>"));
+        QVERIFY(QFileInfo(working + QStringLiteral("/壁纸")).isDir());
+        QVERIFY(QFileInfo(working + QStringLiteral("/配置文件/Application")).isDir());
+        QCOMPARE(QFileInfo(working + QStringLiteral("/配置文件/key.ini")).permissions()
+                         & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+
+        // The user's settings and removals, then a start of the same version.
+        QVERIFY(config::writeLine(working + QStringLiteral("/配置文件/Lock.ini"),
+                                  QStringLiteral("1")));
+        QVERIFY(QFile::remove(working + QStringLiteral("/User/海边日落.jpg")));
+        result = programfolder::fillIn(shipped, working, QStringLiteral("1"));
+        QVERIFY(result.skipped);
+        QCOMPARE(read(QStringLiteral("User/海边日落.jpg")), QByteArray("<missing>"));
+
+        // An upgrade that ships one more file.
+        ship(QStringLiteral("配置文件/Update.ini"), "1\r\n");
+        result = programfolder::fillIn(shipped, working, QStringLiteral("2"));
+        QCOMPARE(result.copied, 2);
+        QCOMPARE(read(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
+        QCOMPARE(read(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n"));
+        QCOMPARE(read(QStringLiteral("User/海边日落.jpg")), QByteArray("picture"));
     }
 };
 

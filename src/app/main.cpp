@@ -1,6 +1,7 @@
 #include "core/browser.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
+#include "core/programfolder.h"
 #include "core/sites.h"
 #include "shell/pelorixshell.h"
 
@@ -93,8 +94,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
 
-    const QString folder = programFolder(argv[0]);
-    host::useFontConfig(folder + QStringLiteral("/fonts"));
+    // A build tree or a portable copy works in place; an installed program
+    // works in the user's own folder, filled from what it ships.
+    const programfolder::Folders folders = programfolder::choose(
+            programFolder(argv[0]), {qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()});
+    if (folders.perUser)
+        programfolder::fillIn(folders.shipped, folders.working, QStringLiteral(PELORIX_VERSION));
+    const QString &folder = folders.working;
+    host::useFontConfig(folders.shipped + QStringLiteral("/fonts"));
 
     QApplication app(argc, argv);
     // A large screen draws at a higher device-pixel ratio, so the windows

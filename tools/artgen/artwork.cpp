@@ -408,4 +408,45 @@ QImage sidebarIcon()
     return img;
 }
 
+QImage appIcon(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 256-unit square; small sizes keep a thicker ring so the
+    // dial still reads at 48 pixels.
+    p.scale(size / 256.0, size / 256.0);
+    QLinearGradient back(0, 16, 0, 240);
+    back.setColorAt(0, QColor(64, 140, 235));
+    back.setColorAt(1, QColor(38, 70, 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(16, 16, 224, 224), 52, 52);
+    const QPointF centre(128, 128);
+    const double ring = size < 64 ? 18 : 12;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 235), ring));
+    p.drawEllipse(centre, 76, 76);
+    // The needle: north half white, south half pale.
+    QPainterPath north;
+    north.moveTo(128, 58);
+    north.lineTo(150, 128);
+    north.lineTo(106, 128);
+    north.closeSubpath();
+    QPainterPath south;
+    south.moveTo(128, 198);
+    south.lineTo(150, 128);
+    south.lineTo(106, 128);
+    south.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(north);
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.drawPath(south);
+    p.setBrush(QColor(38, 70, 170));
+    p.drawEllipse(centre, 9, 9);
+    return img;
+}
+
 } // namespace artwork

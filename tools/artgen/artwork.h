@@ -32,5 +32,8 @@ QImage sidebarIcon(); // 64 x 64 calendar
 QImage storeBanner(int which); // 501 x 160, 0..2
 QImage animeBackground(); // 780 x 585
 QImage weatherBackground(); // 4208 x 2368 landscape
+// The program's own icon for menus and launchers, size x size pixels: a
+// compass dial on a rounded blue square, drawn for each size.
+QImage appIcon(int size);
 
 } // namespace artwork

@@ -1,6 +1,8 @@
 // Draws every picture the windows carry and writes them to a folder, from
 // which the build compiles them in with the Qt resource system:
 //   pelorix-artgen OUTDIR
+// or the program's icons for menus, as pelorix-os-SIZE.png:
+//   pelorix-artgen --icons OUTDIR
 // The drawing is deterministic, so the same sources give the same pictures.
 #include "artwork.h"
 #include "artwork_p.h"
@@ -14,8 +16,20 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("assets");
+    const bool icons = argc > 2 && qstrcmp(argv[1], "--icons") == 0;
+    const QString out
+            = argc > 1 ? QString::fromLocal8Bit(argv[argc - 1]) : QStringLiteral("assets");
     QDir().mkpath(out);
+    if (icons) {
+        for (const int size : {48, 128, 256}) {
+            const QString path = QDir(out).filePath(QStringLiteral("pelorix-os-%1.png").arg(size));
+            if (!artwork::appIcon(size).save(path, "PNG")) {
+                QTextStream(stderr) << "cannot write " << path << '\n';
+                return 1;
+            }
+        }
+        return 0;
+    }
     struct Asset
     {
         const char *name;

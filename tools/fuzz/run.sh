@@ -7,6 +7,8 @@
 # A crash, hang or sanitizer report stops that target and leaves its input
 # as crash-*/timeout-* in build-fuzz/findings/<reader>/: add it to the corpus
 # once fixed, and tst_corpus replays it in every test run.
+# FUZZ_RUNS=N stops a target after N executions if that comes first
+# (FUZZ_RUNS=10000000 tools/fuzz/run.sh 1800 is the long run).
 # Usage: tools/fuzz/run.sh [SECONDS] [READER ...]   (needs clang, libclang-rt-14-dev)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -37,9 +39,10 @@ for reader in "${READERS[@]}"; do
     mkdir -p "$corpus" "$findings"
     log="$findings/run.log"
     status=0
-    "$BUILD/tools/fuzz/fuzz-$reader" "$corpus" "$ROOT/tools/fuzz/corpus/$reader" -max_total_time="$SECONDS_EACH" -timeout=10 \
+    started=$(date +%s)
+    "$BUILD/tools/fuzz/fuzz-$reader" "$corpus" "$ROOT/tools/fuzz/corpus/$reader" -max_total_time="$SECONDS_EACH" -runs="${FUZZ_RUNS:--1}" -timeout=10 \
         -rss_limit_mb=4096 -max_len=262144 -artifact_prefix="$findings/" -print_final_stats=1 \
         > "$log" 2>&1 || status=$?
     runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
-    echo "$reader: ${runs:-?} executions in ${SECONDS_EACH} s, $( ((status)) && echo "FOUND A FAULT (see $findings)" || echo "no fault")"
+    echo "$reader: ${runs:-?} executions in $(($(date +%s) - started)) s, $( ((status)) && echo "FOUND A FAULT (see $findings)" || echo "no fault")"
 done

@@ -1,0 +1,108 @@
+#include "programfolder.h"
+
+#include "configstore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+
+namespace programfolder {
+
+namespace {
+
+const QString kFolderName = QStringLiteral("pelorix-os");
+// What filled the folder last; a different version fills it in again.
+const QString kStampName = QStringLiteral(".shipped-version");
+
+bool writable(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+QString perUserFolder(const Environment &environment)
+{
+    // A relative XDG_DATA_HOME is invalid and to be ignored.
+    QString base = environment.xdgDataHome;
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = environment.home + QStringLiteral("/.local/share");
+    return QDir::cleanPath(base + QLatin1Char('/') + kFolderName);
+}
+
+// Copies through a temporary beside the target, renamed into place only
+// when whole: an interrupted copy leaves no half file that would count as
+// present from then on (the boot removes such strays).
+bool copyWhole(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    if (to.endsWith(QLatin1String("/key.ini")))
+        target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    char buffer[64 * 1024];
+    for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;) {
+        if (target.write(buffer, n) != n)
+            return false;
+    }
+    return !source.error() && target.commit();
+}
+
+} // namespace
+
+Folders choose(const QString &executableFolder, const Environment &environment)
+{
+    const QString exe = QDir::cleanPath(executableFolder);
+    if (QFileInfo(exe + QLatin1Char('/') + config::files::folder()).isDir()) {
+        if (writable(exe))
+            return {exe, exe, false};
+        // A copy on a read-only medium: its files, the user's folder.
+        return {exe, perUserFolder(environment), true};
+    }
+    return {QDir::cleanPath(exe + QStringLiteral("/../../share/") + kFolderName),
+            perUserFolder(environment), true};
+}
+
+FillResult fillIn(const QString &shipped, const QString &working, const QString &version)
+{
+    FillResult result;
+    const QString stamp = working + QLatin1Char('/') + kStampName;
+    const QString folders[] = {config::files::folder() + QStringLiteral("/Application"),
+                               QStringLiteral("壁纸"), QStringLiteral("User")};
+    for (const QString &folder : folders)
+        QDir().mkpath(working + QLatin1Char('/') + folder);
+    if (config::readFirstLine(stamp) == version) {
+        result.skipped = true;
+        return result;
+    }
+    const QDir from(shipped);
+    QDirIterator it(shipped, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = from.relativeFilePath(source);
+        // The font mapping is read from where it is shipped.
+        if (relative.startsWith(QLatin1String("fonts/")))
+            continue;
+        const QString target = working + QLatin1Char('/') + relative;
+        // Anything there, even a broken link or a folder, is the user's.
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (copyWhole(source, target))
+            ++result.copied;
+        else
+            ++result.failed;
+    }
+    // Only a complete fill is recorded, so a failed one is tried again.
+    if (result.failed == 0 && QFileInfo(shipped).isDir())
+        config::writeLine(stamp, version);
+    return result;
+}
+
+} // namespace programfolder
