@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -53,6 +55,19 @@ private Q_SLOTS:
         const QRegularExpression number(QStringLiteral("^(\\d+)\\r\\n$"));
         const QRegularExpression position(
                 QStringLiteral("^currX:(\\d+)\\| currY:(\\d+)\\\\\\r\\n$"));
+        // How long the writer takes to start and finish its first round on
+        // this build (a sanitizer build starts several times slower); kills
+        // land anywhere in about its first two rounds.
+        QElapsedTimer started;
+        started.start();
+        {
+            QProcess writer;
+            writer.start(QStringLiteral(PELORIX_POWERLOSS_WRITER), {dir.path()});
+            QVERIFY(writer.waitForReadyRead(30000));
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+        }
+        const int window = int(std::max<qint64>(2000, started.nsecsElapsed() / 1000 * 2));
         QRandomGenerator random(20261212);
         int rounds = 0;
         for (int kill = 0; kill < kKills; ++kill) {
@@ -60,7 +75,7 @@ private Q_SLOTS:
             writer.start(QStringLiteral(PELORIX_POWERLOSS_WRITER), {dir.path()});
             QVERIFY(writer.waitForStarted());
             // Somewhere in its first rounds, at a moment no write expects.
-            QThread::usleep(random.bounded(20000));
+            QThread::usleep(random.bounded(window));
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
             rounds += writer.readAllStandardOutput().count('\n');
