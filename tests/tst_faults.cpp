@@ -6,6 +6,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "core/systemwindow.h"
 
+#include "host/http.h"
 #include "host/picture.h"
 
 #include "testmain.h"
@@ -21,8 +22,14 @@ class TestFaults final : public QObject
 {
     Q_OBJECT
     static constexpr int kFrame = 16;
+    // Every transfer gives up after this long here, so a silent or trickling
+    // server costs seconds, not the minute of the real bounds.
+    static constexpr std::chrono::milliseconds kTransferBound{2000};
+    // A step that waited on the network would take a whole transfer bound.
+    static constexpr qint64 kLongestStepMs = 1000;
 
 private Q_SLOTS:
+    void initTestCase() { host::Http::setTimeoutCap(kTransferBound); }
     void everySiteFailing_data()
     {
         QTest::addColumn<Mode>("mode");
@@ -36,6 +43,8 @@ private Q_SLOTS:
         QTest::newRow("50 MB pages, a 100 MB picture") << Mode::Huge << false;
         QTest::newRow("bytes that are not UTF-8") << Mode::InvalidUtf8 << false;
         QTest::newRow("pages in GBK") << Mode::Gbk << true;
+        QTest::newRow("a server that never answers") << Mode::Silent << false;
+        QTest::newRow("one byte a second") << Mode::Trickle << false;
     }
     void everySiteFailing()
     {
@@ -85,6 +94,9 @@ private Q_SLOTS:
         if (!readable)
             QCOMPARE(t.readFile(picture), lastGood);
         QVERIFY(host::isPicture(t.readFile(picture)));
+        QVERIFY2(t.longestStepMs() < kLongestStepMs,
+                 qPrintable(
+                         QStringLiteral("the screen's thread stood %1 ms").arg(t.longestStepMs())));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 
 namespace host::Http {
@@ -26,6 +27,7 @@ constexpr std::chrono::milliseconds kStopCheck{100};
 // Set when the program ends: transfers still under way give up at once, so
 // the end never waits for a slow site.
 std::atomic<bool> g_stopping{false};
+std::atomic<std::chrono::milliseconds::rep> g_timeoutCap{0};
 
 bool allowed(const QUrl &url)
 {
@@ -36,9 +38,10 @@ bool allowed(const QUrl &url)
 
 // Runs one GET on a fresh thread with its own event loop; onData receives the
 // body in pieces and may refuse it (returning false aborts).
-Result transfer(const QUrl &url, std::chrono::milliseconds timeout, qint64 maxBytes,
+Result transfer(const QUrl &url, std::chrono::milliseconds asked, qint64 maxBytes,
                 const std::function<bool(const QByteArray &)> &onData)
 {
+    const std::chrono::milliseconds timeout = capped(asked);
     Result result;
     if (!allowed(url)) {
         result.error = QStringLiteral("unsupported address");
@@ -109,6 +112,14 @@ Result collect(const QUrl &url, std::chrono::milliseconds timeout, qint64 maxByt
 }
 
 } // namespace
+
+void setTimeoutCap(std::chrono::milliseconds cap) { g_timeoutCap = cap.count(); }
+
+std::chrono::milliseconds capped(std::chrono::milliseconds timeout)
+{
+    const std::chrono::milliseconds cap{g_timeoutCap.load()};
+    return cap.count() > 0 ? std::min(timeout, cap) : timeout;
+}
 
 Result fetch(const QUrl &url, std::chrono::milliseconds timeout)
 {

@@ -19,6 +19,12 @@ namespace host::Http {
 inline constexpr std::chrono::milliseconds kFetchTimeout{8000};
 inline constexpr std::chrono::milliseconds kDownloadTimeout{30000};
 
+// Shortens every bound on a transfer (this file's and the page reader's) to
+// at most cap; zero, the default, leaves each as asked. For tests that wait
+// out a server that never answers.
+void setTimeoutCap(std::chrono::milliseconds cap);
+std::chrono::milliseconds capped(std::chrono::milliseconds timeout);
+
 struct Result
 {
     bool ok = false; // a complete 2xx body arrived

@@ -1,6 +1,7 @@
 #include "pagereader.h"
 
 #include "htmlserializer.h"
+#include "http.h"
 
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
@@ -72,7 +73,8 @@ void PageReader::navigate(const QString &address)
         return;
     }
     QNetworkRequest request(m_url);
-    request.setTransferTimeout(int(m_timeout.count()));
+    const std::chrono::milliseconds timeout = Http::capped(m_timeout);
+    request.setTransferTimeout(int(timeout.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader,
@@ -96,7 +98,7 @@ void PageReader::navigate(const QString &address)
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] { finished(reply); });
     // A server that trickles bytes never stalls long enough for the transfer
     // timeout; the whole load is bounded too.
-    QTimer::singleShot(m_timeout * 2, reply, [reply] { reply->abort(); });
+    QTimer::singleShot(timeout * 2, reply, [reply] { reply->abort(); });
 }
 
 void PageReader::finished(QNetworkReply *reply)

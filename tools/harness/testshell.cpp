@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -145,8 +146,11 @@ bool TestShell::stepUntil(const std::function<bool()> &pred, int realMs)
     while (!pred()) {
         if (deadline.hasExpired())
             return pred();
+        QElapsedTimer step;
+        step.start();
         m_clock.advance(16);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_longestStepMs = std::max(m_longestStepMs, step.elapsed());
     }
     return true;
 }

@@ -66,6 +66,9 @@ public:
     // Steps the clock frame by frame, letting the event loop deliver network
     // answers in between, until pred holds (bounded in real time).
     bool stepUntil(const std::function<bool()> &pred, int realMs = 10000);
+    // The longest single step of stepUntil so far, in real milliseconds: a
+    // screen's thread that waited on a disk or the network shows here.
+    qint64 longestStepMs() const { return m_longestStepMs; }
     // Runs the boot to the hand-over with the sample sites.
     bool bootToDesktop();
 
@@ -83,6 +86,7 @@ private:
     Options m_options;
     QTemporaryDir m_dir;
     host::ManualClock m_clock;
+    qint64 m_longestStepMs = 0;
     std::unique_ptr<host::Screen> m_screen;
     std::unique_ptr<SampleSites> m_sites;
     std::unique_ptr<PelorixShell> m_shell;

@@ -122,12 +122,26 @@ bool SampleSites::listen(quint16 port)
                                 socket->deleteLater();
                                 return;
                             }
+                            if (r.silent)
+                                return; // until the client gives up
                             QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' '
                                     + httpReason(r.status) + "\r\nContent-Type: " + r.contentType
                                     + (r.location.isEmpty() ? QByteArray()
                                                             : "\r\nLocation: " + r.location)
                                     + "\r\nContent-Length: " + QByteArray::number(r.body.size())
                                     + "\r\nConnection: close\r\n\r\n" + r.body;
+                            if (r.trickle) {
+                                auto *drip = new QTimer(socket);
+                                drip->setInterval(std::chrono::seconds(1));
+                                QObject::connect(drip, &QTimer::timeout, socket,
+                                                 [socket, out, sent = qsizetype(0)]() mutable {
+                                                     socket->write(out.mid(sent++, 1));
+                                                     if (sent == out.size())
+                                                         socket->disconnectFromHost();
+                                                 });
+                                drip->start();
+                                return;
+                            }
                             QTimer::singleShot(r.delayMs, socket, [socket, out] {
                                 socket->write(out);
                                 socket->disconnectFromHost();
@@ -259,6 +273,12 @@ SampleSites::Response SampleSites::respond(const QByteArray &path)
     case Mode::InvalidUtf8:
         r.body = "<html><body><p>\xff\xfe\xc3\x28 \xe2\x82 |V9\xff.9.9</p></body></html>";
         return r;
+    case Mode::Silent:
+        r.silent = true;
+        return r;
+    case Mode::Trickle:
+        r.trickle = true;
+        break;
     case Mode::Gbk:
         break;
     case Mode::Slow:

@@ -25,7 +25,8 @@ public:
     // How a site answers: as it should; not at all; late; an empty 200; junk;
     // 404; 500; a redirect to itself; a body of 50 MB (100 MB for a
     // picture); bytes that are not UTF-8 under a UTF-8 header; its page in
-    // GBK, declared so.
+    // GBK, declared so; a server that takes the request and never answers;
+    // the answer one byte a second.
     enum class Mode {
         Normal,
         Unreachable,
@@ -37,7 +38,9 @@ public:
         RedirectLoop,
         Huge,
         InvalidUtf8,
-        Gbk
+        Gbk,
+        Silent,
+        Trickle
     };
 
     SampleSites();
@@ -80,6 +83,8 @@ public:
         QByteArray contentType;
         QByteArray body;
         bool drop = false; // close without answering
+        bool silent = false; // keep the connection, never answer
+        bool trickle = false; // one byte a second
         QByteArray location; // a redirect's target
         int delayMs = 0;
     };
