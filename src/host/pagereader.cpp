@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <utility>
 
 namespace host {
@@ -18,6 +19,16 @@ namespace {
 // A page larger than this is not read: nothing the system reads is that big.
 constexpr qint64 kMaxPageBytes = 16 * 1024 * 1024;
 constexpr qint64 kReadBuffer = 1024 * 1024;
+
+// Adds what the reply holds to body, never asking for more than it has
+// (read(n) sizes its buffer to n first: 16 MB for every arriving piece).
+// False once the body is past the cap.
+bool takeCapped(QNetworkReply *reply, QByteArray &body)
+{
+    const qint64 room = kMaxPageBytes + 1 - body.size();
+    body += reply->read(std::min(reply->bytesAvailable(), room));
+    return body.size() <= kMaxPageBytes;
+}
 } // namespace
 
 PageReader::PageReader(std::chrono::milliseconds timeout)
@@ -89,8 +100,7 @@ void PageReader::navigate(const QString &address)
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
         if (reply != m_reply)
             return;
-        m_body += reply->read(kMaxPageBytes + 1 - m_body.size());
-        if (m_body.size() > kMaxPageBytes) {
+        if (!takeCapped(reply, m_body)) {
             m_body.clear();
             reply->abort();
         }
@@ -107,10 +117,13 @@ void PageReader::finished(QNetworkReply *reply)
     if (reply != m_reply)
         return;
     m_reply = nullptr;
-    const QByteArray body = std::exchange(m_body, {}) + reply->read(kMaxPageBytes);
+    const bool whole = takeCapped(reply, m_body);
+    const QByteArray body = whole ? std::exchange(m_body, {}) : QByteArray();
+    m_body.clear();
     const auto error = reply->error();
-    const bool transportFailed = error != QNetworkReply::NoError
-            && (error < QNetworkReply::ContentAccessDenied || body.isEmpty());
+    const bool transportFailed = !whole
+            || (error != QNetworkReply::NoError
+                && (error < QNetworkReply::ContentAccessDenied || body.isEmpty()));
     if (transportFailed) {
         m_text = errorPage(m_url);
         m_busy = false;

@@ -23,6 +23,7 @@
 #include "desktop/passwordmodule.h"
 
 #include <QCoreApplication>
+#include <QPixmapCache>
 #include <QPluginLoader>
 
 struct PelorixShell::Windows
@@ -46,10 +47,19 @@ struct PelorixShell::Windows
     std::unique_ptr<MessageWindow> message;
 };
 
+namespace {
+constexpr int kPixmapCacheKb = 2048;
+} // namespace
+
 PelorixShell::PelorixShell(HostConfig config)
     : m_shell(std::move(config))
     , m_windows(std::make_unique<Windows>())
 {
+    // Qt keeps every pixmap a list icon or a styled control was drawn from
+    // in this cache, referenced, up to its limit (10 MB by default): each
+    // opening of a window with new thumbnails would add its pictures until
+    // then. The shell's styled controls need far less.
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
     Windows &w = *m_windows;
     Shell &s = m_shell;
     // The order of creation is the order of stacking among equals. Each

@@ -26,6 +26,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -39,6 +42,32 @@ qint64 residentKb()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+// Bytes the program holds from the allocator (heap and large blocks): unlike
+// the resident size it does not move with how the allocator keeps its free
+// pages, so its trend shows a leak.
+qint64 heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd) / 1024;
+}
+
+// Least-squares slope of the samples, in units per hour.
+double perHour(const std::vector<std::pair<double, double>> &samples)
+{
+    const double n = double(samples.size());
+    if (n < 2)
+        return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto &[x, y] : samples) {
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double denominator = n * sxx - sx * sx;
+    return denominator == 0 ? 0 : (n * sxy - sx * sy) / denominator * 3600.0;
 }
 
 } // namespace
@@ -91,10 +120,28 @@ int main(int argc, char *argv[])
             },
     };
 
+    // PELORIX_SOAK_ONLY=3,4 runs only those steps of the script (counted
+    // from 0), to find which one a growth comes from.
+    std::vector<size_t> order;
+    for (const QByteArray &n : qgetenv("PELORIX_SOAK_ONLY").split(',')) {
+        bool ok = false;
+        if (const uint i = n.trimmed().toUInt(&ok); ok && i < script.size())
+            order.push_back(i);
+    }
+    if (order.empty()) {
+        for (size_t i = 0; i < script.size(); ++i)
+            order.push_back(i);
+    }
+
     QElapsedTimer total;
     QElapsedTimer since;
     qint64 longest = 0;
     qint64 warmKb = 0;
+    qint64 warmHeapKb = 0;
+    // (seconds, MB) after warm-up, every 10 s of the run.
+    std::vector<std::pair<double, double>> resident;
+    std::vector<std::pair<double, double>> heap;
+    qint64 nextSample = 0;
     QEventLoop loop;
     QTimer frame;
     frame.setTimerType(Qt::PreciseTimer);
@@ -102,8 +149,17 @@ int main(int argc, char *argv[])
     QObject::connect(&frame, &QTimer::timeout, [&] {
         // The first minute (or a fifth of a short run) warms up.
         const qint64 warmUp = std::min<qint64>(60000, qint64(minutes * 60000 / 5));
-        if (warmKb == 0 && total.elapsed() > warmUp)
+        if (warmKb == 0 && total.elapsed() > warmUp) {
             warmKb = residentKb();
+            warmHeapKb = heapInUseKb();
+            nextSample = total.elapsed();
+        }
+        if (warmKb != 0 && total.elapsed() >= nextSample) {
+            const double seconds = total.elapsed() / 1000.0;
+            resident.emplace_back(seconds, residentKb() / 1024.0);
+            heap.emplace_back(seconds, heapInUseKb() / 1024.0);
+            nextSample += 10000;
+        }
         if (warmKb != 0)
             longest = std::max(longest, since.elapsed());
         since.restart();
@@ -114,7 +170,7 @@ int main(int argc, char *argv[])
     QTimer act;
     act.setInterval(250);
     QObject::connect(&act, &QTimer::timeout, [&] {
-        script[size_t(step) % script.size()]();
+        script[order[size_t(step) % order.size()]]();
         ++step;
     });
     total.start();
@@ -125,6 +181,9 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "soak " << minutes << " min, " << step
                         << " steps, no crash; longest stall after warm-up " << longest
                         << " ms; memory after warm-up " << warmKb / 1024.0 << " MB, at the end "
-                        << residentKb() / 1024.0 << " MB\n";
+                        << residentKb() / 1024.0 << " MB (trend " << perHour(resident)
+                        << " MB/hour); heap in use " << warmHeapKb / 1024.0 << " MB, at the end "
+                        << heapInUseKb() / 1024.0 << " MB (trend " << perHour(heap)
+                        << " MB/hour)\n";
     return 0;
 }
