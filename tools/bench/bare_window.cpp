@@ -3,10 +3,14 @@
 // same way. To weigh what the shell once paid at start:
 //   --share-gl        the application-wide shared OpenGL context
 //   --load-webengine  the Qt WebEngine libraries loaded before the window
+// And the peer of the idle benchmark:
+//   --clock           a label at the top showing the time, set every second
 #include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -38,9 +42,12 @@ private:
 int main(int argc, char *argv[])
 {
     bool shareGl = false;
+    bool clock = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--share-gl") == 0)
             shareGl = true;
+        else if (std::strcmp(argv[i], "--clock") == 0)
+            clock = true;
         else if (std::strcmp(argv[i], "--load-webengine") == 0)
             dlopen("libQt6WebEngineWidgets.so.6", RTLD_NOW | RTLD_GLOBAL);
     }
@@ -50,6 +57,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Bare w;
     w.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QLabel time(&w);
+    QTimer tick;
+    if (clock) {
+        time.setGeometry(100, 0, 200, 27);
+        time.setStyleSheet(QStringLiteral("color: white"));
+        QObject::connect(&tick, &QTimer::timeout, &time, [&time] {
+            time.setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        });
+        tick.start(1000);
+    }
     w.showFullScreen();
     return QApplication::exec();
 }
