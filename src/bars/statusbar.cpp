@@ -10,6 +10,7 @@
 #include "desktop/desktop.h"
 
 #include "host/displayscale.h"
+#include "host/residency.h"
 #include "host/screen.h"
 
 #include <algorithm>
@@ -144,6 +145,8 @@ void StatusBar::finish()
     shell.dock().show();
     self().setPicture({});
     shell.images().releaseUnused(); // the lock wallpaper, unless the desktop shows it
+    // The boot's downloads and decodes are over: their free pages go back.
+    host::releaseFreeHeap();
     e.时间.setVisible(true);
     e.日期.setVisible(true);
     // The date label is as wide as its text and the gap before it, so the

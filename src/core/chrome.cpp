@@ -5,10 +5,19 @@
 #include "imagestore.h"
 #include "shell.h"
 
+#include "host/residency.h"
 #include "host/screen.h"
 #include "host/units.h"
 
+#include <QApplication>
+#include <QTimer>
+
 using namespace std::chrono_literals;
+
+namespace {
+// After a window closes, long enough for its elements to be deleted.
+constexpr auto kTrimDelay = 200ms;
+} // namespace
 
 namespace chrome {
 
@@ -233,5 +242,9 @@ void ChromeWindow::fadeOutTick()
     if (FadeAlpha <= 0) {
         fadeOutEnded();
         unload();
+        // What the window held (pictures, decoders, pages) is freed with its
+        // elements; a moment later its free pages go back to the system
+        // instead of staying resident until the next window wants them.
+        QTimer::singleShot(kTrimDelay, qApp, &host::releaseFreeHeap);
     }
 }

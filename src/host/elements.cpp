@@ -36,30 +36,30 @@ void PictureSurface::setCoverArea(QSize area)
     update();
 }
 
-const QPixmap &PictureSurface::coverPixmap()
+const QPixmap &PictureSurface::coverPixmap(QRect *part)
 {
-    // Scaled once per size and picture, at the screen's device pixels so a
-    // 4K screen gets a sharp picture.
+    // At the screen's device pixels, so a 4K screen gets a sharp picture.
     const double ratio = devicePixelRatioF();
     const QSize target = (QSizeF(m_coverArea) * ratio).toSize();
-    if (m_scaled.isNull() || m_scaled.size() != target) {
-        const QPixmap &source = m_picture.pixmap;
-        const QSize scaled = source.size().scaled(target, Qt::KeepAspectRatioByExpanding);
-        if (scaled == target) {
-            m_scaled = source.size() == target
-                    ? source
-                    : source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        } else {
-            const QPixmap big
-                    = source.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_scaled = big.copy(QRect(QPoint((scaled.width() - target.width()) / 2,
-                                             (scaled.height() - target.height()) / 2),
-                                      target));
-        }
-        m_scaled.setDevicePixelRatio(ratio);
+    const QPixmap &source = m_picture.pixmap;
+    const QSize scaled = source.size().scaled(target, Qt::KeepAspectRatioByExpanding);
+    const QRect crop(
+            QPoint((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2),
+            target);
+    if (scaled == source.size()) {
+        // Only cropped: drawn from the picture itself.
+        m_scaled = {};
+        *part = crop;
+        return source;
     }
+    // Scaled and cropped once per size and picture.
+    if (m_scaled.size() != target)
+        m_scaled
+                = source.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).copy(crop);
+    *part = m_scaled.rect();
     return m_scaled;
 }
+
 void PictureSurface::setBackColor(const QColor &color)
 {
     if (color == m_back)
@@ -80,9 +80,11 @@ void PictureSurface::paintEvent(QPaintEvent *)
     if (m_back.isValid() && m_back.alpha() > 0)
         p.fillRect(rect(), m_back);
     if (!m_picture.isNull()) {
-        if (!m_coverArea.isEmpty())
-            p.drawPixmap(0, 0, coverPixmap());
-        else
+        if (!m_coverArea.isEmpty()) {
+            QRect part;
+            const QPixmap &drawn = coverPixmap(&part);
+            p.drawPixmap(QRectF(QPointF(0, 0), QSizeF(m_coverArea)), drawn, QRectF(part));
+        } else
             p.drawPixmap(0, 0, m_picture.pixmap);
     }
     if (m_border.isValid() && m_border.alpha() > 0) {

@@ -37,10 +37,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QPixmap &coverPixmap();
+    // The pixmap to draw for the area, and the part of it that covers the
+    // area (in its pixels).
+    const QPixmap &coverPixmap(QRect *part);
     Picture m_picture;
     QSize m_coverArea;
-    QPixmap m_scaled; // the cover drawing for the area and picture
+    // The picture scaled and cropped for the area when it must be scaled;
+    // one that only needs cropping is drawn from itself, with no copy.
+    QPixmap m_scaled;
     QColor m_back;
     QColor m_border;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace host {
@@ -35,5 +36,7 @@ qint64 releaseMappedPages(const QStringList &names)
     }
     return released;
 }
+
+void releaseFreeHeap() { malloc_trim(0); }
 
 } // namespace host

@@ -10,4 +10,8 @@ namespace host {
 // their next use. Returns the number of kilobytes that were resident there.
 qint64 releaseMappedPages(const QStringList &names);
 
+// Hands the allocator's free pages back to the system, in every arena: what
+// a torn-down engine freed would otherwise stay resident until reused.
+void releaseFreeHeap();
+
 } // namespace host

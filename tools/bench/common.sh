@@ -22,6 +22,8 @@ bench_setup() {
     export DISPLAY="$display"
     sleep 1
     cp -r "$(dirname "$SHELL_BIN")" "$WORK/PelorixOS"
+    # A Sites.ini left by ./run.sh points at sample sites long gone.
+    rm -f "$WORK/PelorixOS/配置文件/Sites.ini"
     "$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 \
         --sites-ini "$WORK/PelorixOS/配置文件/Sites.ini" > /dev/null &
     for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done

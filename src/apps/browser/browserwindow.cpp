@@ -153,6 +153,7 @@ void BrowserWindow::fadeOutEnded()
                                   QStringLiteral("libfreebl"),
                                   // the software OpenGL the engine brought in
                                   QStringLiteral("libLLVM"), QStringLiteral("swrast_dri")});
+        host::releaseFreeHeap();
     });
 }
 
