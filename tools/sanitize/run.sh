@@ -24,4 +24,17 @@ export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:new_delete_type_mism
 export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitize/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$BUILD"
-ctest --output-on-failure -j"$(nproc)" "$@"
+log="$BUILD/sanitized-tests.log"
+if ctest --output-on-failure -j"$(nproc)" "$@" 2>&1 | tee "$log"; [[ ${PIPESTATUS[0]} -eq 0 ]]; then
+    exit 0
+fi
+# LeakSanitizer's own stop-the-world tracer sometimes crashes at exit
+# ("Tracer caught signal 11"), after every test function passed and before
+# any leak is looked at: a known fault of the sanitizer runtime, not a
+# report. Only then are the failed tests run once more.
+if grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
+    echo "== LeakSanitizer's tracer crashed at exit: running the failed tests once more =="
+    ctest --output-on-failure --rerun-failed
+else
+    exit 1
+fi
