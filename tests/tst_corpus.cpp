@@ -1,16 +1,21 @@
 // Every input the fuzz targets keep (the seeds and each one that ever
-// failed) goes through its reader again.
+// failed) goes through its reader again, each within a bound far above what
+// a reader needs (tens of milliseconds) and far below what a quadratic one
+// took on the worst cases (36 s for 200 KB of nested elements): the bound
+// catches that kind of fault, it does not measure speed.
 #include "readers.h"
 
 #include "testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 class TestCorpus final : public QObject
 {
     Q_OBJECT
+    static constexpr qint64 kBoundMs = 3000;
 
 private Q_SLOTS:
     void storedInput_data()
@@ -31,7 +36,12 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(fuzz::run(reader, f.readAll()));
+        const QByteArray input = f.readAll();
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(fuzz::run(reader, input));
+        QVERIFY2(took.elapsed() < kBoundMs,
+                 qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
     }
 
     void everyReaderHasSeeds()
