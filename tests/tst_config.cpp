@@ -2,6 +2,7 @@
 // must survive.
 #include "core/configstore.h"
 #include "core/programfolder.h"
+#include "core/sites.h"
 
 #include <QDir>
 
@@ -143,6 +144,36 @@ private Q_SLOTS:
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, pos);
+    }
+
+    // The sites file overrides only the keys it names with a non-empty
+    // address; anything else in it (comments, junk, a huge file) leaves the
+    // public sites in place.
+    void siteAddresses()
+    {
+        const SiteAddresses public_ = SiteAddresses::publicSites();
+        const SiteAddresses s = SiteAddresses::fromText("# sample sites\r\n"
+                                                        "daily=http://127.0.0.1:1/\r\n"
+                                                        " Developer = http://127.0.0.1:2/ \r\n"
+                                                        ";weather=http://127.0.0.1:3/\r\n"
+                                                        "anime=\r\n"
+                                                        "=http://127.0.0.1:4/\r\n"
+                                                        "search http://127.0.0.1:5/\n"
+                                                        "animeweb=http://127.0.0.1:6/a?b=c");
+        QCOMPARE(s.daily, QStringLiteral("http://127.0.0.1:1/"));
+        QCOMPARE(s.developer, QStringLiteral("http://127.0.0.1:2/"));
+        QCOMPARE(s.animeWeb, QStringLiteral("http://127.0.0.1:6/a?b=c"));
+        QCOMPARE(s.weather, public_.weather);
+        QCOMPARE(s.anime, public_.anime);
+        QCOMPARE(s.search, public_.search);
+        QCOMPARE(s.dailyBase, public_.dailyBase);
+
+        put(QStringLiteral("Sites.ini"),
+            QByteArray(SiteAddresses::kMaxFileBytes, '#') + "\ndaily=http://127.0.0.1:7/\n");
+        QCOMPARE(SiteAddresses::fromFile(m_dir.filePath(QStringLiteral("Sites.ini"))).daily,
+                 public_.daily);
+        QCOMPARE(SiteAddresses::fromFile(m_dir.filePath(QStringLiteral("missing.ini"))).daily,
+                 public_.daily);
     }
 
     // A build tree or a portable copy works in place; an installed program

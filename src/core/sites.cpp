@@ -15,14 +15,11 @@ SiteAddresses SiteAddresses::publicSites()
     return s;
 }
 
-SiteAddresses SiteAddresses::fromFile(const QString &sitesIni)
+SiteAddresses SiteAddresses::fromText(const QByteArray &text)
 {
     SiteAddresses s = publicSites();
-    QFile file(sitesIni);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return s;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(8192)).trimmed();
+    for (const QByteArray &raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')) || eq <= 0)
             continue;
@@ -46,4 +43,14 @@ SiteAddresses SiteAddresses::fromFile(const QString &sitesIni)
             s.search = value;
     }
     return s;
+}
+
+SiteAddresses SiteAddresses::fromFile(const QString &sitesIni)
+{
+    QFile file(sitesIni);
+    if (!file.open(QIODevice::ReadOnly))
+        return publicSites();
+    // A handful of short lines; whatever lies past the first 64 KB is not an
+    // address list and is not read.
+    return fromText(file.read(kMaxFileBytes));
 }

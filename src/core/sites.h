@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Addresses of the web sites the system reads. Without 配置文件/Sites.ini the
@@ -15,7 +16,11 @@ struct SiteAddresses
     QString weather; // weather page for Guangzhou
     QString search; // search engine query prefix
 
+    static constexpr qint64 kMaxFileBytes = 64 * 1024;
+
     static SiteAddresses publicSites();
+    // Public sites overridden by the key=address lines of the text.
+    static SiteAddresses fromText(const QByteArray &text);
     // Public sites overridden by the keys of the file, when it exists.
     static SiteAddresses fromFile(const QString &sitesIni);
 };

@@ -147,8 +147,9 @@ int main(int argc, char *argv[])
     frame.setTimerType(Qt::PreciseTimer);
     frame.setInterval(16);
     QObject::connect(&frame, &QTimer::timeout, [&] {
-        // The first minute (or a fifth of a short run) warms up.
-        const qint64 warmUp = std::min<qint64>(60000, qint64(minutes * 60000 / 5));
+        // Caches (pixmaps, glyphs, the network's connections) fill during
+        // the first five minutes (or a fifth of a shorter run).
+        const qint64 warmUp = std::min<qint64>(5 * 60000, qint64(minutes * 60000 / 5));
         if (warmKb == 0 && total.elapsed() > warmUp) {
             warmKb = residentKb();
             warmHeapKb = heapInUseKb();
@@ -178,12 +179,22 @@ int main(int argc, char *argv[])
     frame.start();
     act.start();
     loop.exec();
+    // The second half's slope tells a steady leak from a cache still filling.
+    const auto secondHalf = [&](const std::vector<std::pair<double, double>> &samples) {
+        std::vector<std::pair<double, double>> late;
+        for (const auto &sample : samples) {
+            if (sample.first >= minutes * 30)
+                late.push_back(sample);
+        }
+        return perHour(late);
+    };
     QTextStream(stdout) << "soak " << minutes << " min, " << step
                         << " steps, no crash; longest stall after warm-up " << longest
                         << " ms; memory after warm-up " << warmKb / 1024.0 << " MB, at the end "
                         << residentKb() / 1024.0 << " MB (trend " << perHour(resident)
-                        << " MB/hour); heap in use " << warmHeapKb / 1024.0 << " MB, at the end "
+                        << " MB/hour, second half " << secondHalf(resident)
+                        << "); heap in use " << warmHeapKb / 1024.0 << " MB, at the end "
                         << heapInUseKb() / 1024.0 << " MB (trend " << perHour(heap)
-                        << " MB/hour)\n";
+                        << " MB/hour, second half " << secondHalf(heap) << ")\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "readers.h"
 
 #include "core/configstore.h"
+#include "core/sites.h"
 #include "host/htmlserializer.h"
 #include "host/picture.h"
 #include "web/dailypicture.h"
@@ -39,6 +40,7 @@ bool run(const QString &reader, const QByteArray &bytes)
         // The leading number, the first line and the icon position line.
         config::parseLeadingNumber(text);
         config::parseIconPosition(text.section(QLatin1Char('\n'), 0, 0));
+        SiteAddresses::fromText(bytes);
         return true;
     }
     if (reader == QLatin1String("key")) {
