@@ -160,6 +160,10 @@ int stalls(const QString &dir)
 
 int main(int argc, char *argv[])
 {
+    // It measures the screen's thread, not a display: without a choice it
+    // draws offscreen, so it runs from any terminal.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -38,11 +38,15 @@ mc=$(printf '%s\n' "${cover[@]}" | median)
 echo "first paint: shell ${ms} ms, bare window ${mb} ms (median of $RUNS), ratio $(awk -v a="$ms" -v b="$mb" 'BEGIN { printf "%.2f", a / b }')"
 echo "lock cover shown: shell ${mc} ms after start (median of $RUNS)"
 
-"$BARE" 2> /dev/null &
-BPID=$!
+# Each alone, so that no other Qt program shares its libraries' pages.
 "$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
 SPID=$!
 sleep 8 # boot, picture download, hand-over to the lock cover
 xdotool mousemove 960 500 click 1 2> /dev/null || true
 sleep "$QUIET"
-echo "memory at the desktop after ${QUIET} s: shell $(memory "$SPID"); bare window $(memory "$BPID")"
+shell_memory=$(memory "$SPID")
+kill "$SPID"; wait "$SPID" 2> /dev/null || true
+"$BARE" 2> /dev/null &
+BPID=$!
+sleep 5
+echo "memory at the desktop after ${QUIET} s, each program alone: shell ${shell_memory}; bare window $(memory "$BPID")"
