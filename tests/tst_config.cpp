@@ -170,10 +170,8 @@ private Q_SLOTS:
 
         put(QStringLiteral("Sites.ini"),
             QByteArray(SiteAddresses::kMaxFileBytes, '#') + "\ndaily=http://127.0.0.1:7/\n");
-        QCOMPARE(SiteAddresses::fromFile(m_dir.filePath(QStringLiteral("Sites.ini"))).daily,
-                 public_.daily);
-        QCOMPARE(SiteAddresses::fromFile(m_dir.filePath(QStringLiteral("missing.ini"))).daily,
-                 public_.daily);
+        QCOMPARE(SiteAddresses::fromFile(file(QStringLiteral("Sites.ini"))).daily, public_.daily);
+        QCOMPARE(SiteAddresses::fromFile(file(QStringLiteral("missing.ini"))).daily, public_.daily);
     }
 
     // A build tree or a portable copy works in place; an installed program

@@ -192,9 +192,9 @@ int main(int argc, char *argv[])
                         << " steps, no crash; longest stall after warm-up " << longest
                         << " ms; memory after warm-up " << warmKb / 1024.0 << " MB, at the end "
                         << residentKb() / 1024.0 << " MB (trend " << perHour(resident)
-                        << " MB/hour, second half " << secondHalf(resident)
-                        << "); heap in use " << warmHeapKb / 1024.0 << " MB, at the end "
-                        << heapInUseKb() / 1024.0 << " MB (trend " << perHour(heap)
-                        << " MB/hour, second half " << secondHalf(heap) << ")\n";
+                        << " MB/hour, second half " << secondHalf(resident) << "); heap in use "
+                        << warmHeapKb / 1024.0 << " MB, at the end " << heapInUseKb() / 1024.0
+                        << " MB (trend " << perHour(heap) << " MB/hour, second half "
+                        << secondHalf(heap) << ")\n";
     return 0;
 }
