@@ -123,6 +123,13 @@ void StatusBar::slideTick()
 {
     BarAlpha = qint16(BarAlpha - kAlphaStep);
     if (height() > 600) {
+        // Each step repaints all the cover still showed. Qt uploads a part
+        // of the window to X (without shared memory) through a copy buffer
+        // that keeps its largest size for the program's life, 8 MB for a
+        // cover this size; the whole window goes up straight from its own
+        // buffer. So the slide repaints the whole screen: the rest of it is
+        // only the wallpaper.
+        context().screen().update();
         // Never below zero: on screens whose height leaves a remainder
         // between 600 and 1000 the last step stops at 0 and the next tick
         // finishes the slide.
@@ -147,6 +154,10 @@ void StatusBar::finish()
     shell.images().releaseUnused(); // the lock wallpaper, unless the desktop shows it
     // The boot's downloads and decodes are over: their free pages go back.
     host::releaseFreeHeap();
+    // The boot screen and the large clock read parts of the CJK fonts whose
+    // glyphs are now cached; those file pages come back from the disk cache
+    // when a new text needs them.
+    host::releaseMappedPages({QStringLiteral("NotoSansCJK")});
     e.时间.setVisible(true);
     e.日期.setVisible(true);
     // The date label is as wide as its text and the gap before it, so the
