@@ -150,7 +150,7 @@ void BrowserWindow::fadeOutEnded()
                                   QStringLiteral("libQt6Qml"), QStringLiteral("pelorix-browser"),
                                   QStringLiteral("icudtl.dat"), QStringLiteral(".pak"),
                                   QStringLiteral("libnss"), QStringLiteral("libsoftokn"),
-                                  QStringLiteral("libfreebl"),
+                                  QStringLiteral("libfreebl"), QStringLiteral("NotoSansCJK"),
                                   // the software OpenGL the engine brought in
                                   QStringLiteral("libLLVM"), QStringLiteral("swrast_dri")});
         host::releaseFreeHeap();
