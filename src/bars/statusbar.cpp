@@ -10,6 +10,7 @@
 #include "desktop/desktop.h"
 
 #include "host/displayscale.h"
+#include "host/fonts.h"
 #include "host/residency.h"
 #include "host/screen.h"
 
@@ -154,10 +155,8 @@ void StatusBar::finish()
     shell.images().releaseUnused(); // the lock wallpaper, unless the desktop shows it
     // The boot's downloads and decodes are over: their free pages go back.
     host::releaseFreeHeap();
-    // The boot screen and the large clock read parts of the CJK fonts whose
-    // glyphs are now cached; those file pages come back from the disk cache
-    // when a new text needs them.
-    host::releaseMappedPages({QStringLiteral("NotoSansCJK")});
+    // The boot screen and the large clock are drawn and their glyphs cached.
+    host::releaseFontPages();
     e.时间.setVisible(true);
     e.日期.setVisible(true);
     // The date label is as wide as its text and the gap before it, so the

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "residency.h"
+
 #include <QFile>
 #include <QFont>
 
@@ -25,6 +27,11 @@ void useFontConfig(const QString &folder)
     const QString conf = folder + QStringLiteral("/fonts.conf");
     if (QFile::exists(conf) && qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
+}
+
+void releaseFontPages()
+{
+    releaseMappedPages({QStringLiteral("NotoSansCJK"), QStringLiteral("NotoSerifCJK")});
 }
 
 } // namespace host

@@ -13,4 +13,9 @@ void installFontSubstitutions();
 // folder when it exists. Must run before the application object exists.
 void useFontConfig(const QString &folder);
 
+// Hands back the resident pages of the CJK font files once what was drawn
+// from them is in the glyph cache; they return from the disk cache when a new
+// text needs them.
+void releaseFontPages();
+
 } // namespace host

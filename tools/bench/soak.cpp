@@ -146,10 +146,10 @@ int main(int argc, char *argv[])
     QTimer frame;
     frame.setTimerType(Qt::PreciseTimer);
     frame.setInterval(16);
+    // Caches (pixmaps, glyphs, the network's connections) fill during the
+    // first five minutes (or a fifth of a shorter run).
+    const qint64 warmUp = std::min<qint64>(5 * 60000, qint64(minutes * 60000 / 5));
     QObject::connect(&frame, &QTimer::timeout, [&] {
-        // Caches (pixmaps, glyphs, the network's connections) fill during
-        // the first five minutes (or a fifth of a shorter run).
-        const qint64 warmUp = std::min<qint64>(5 * 60000, qint64(minutes * 60000 / 5));
         if (warmKb == 0 && total.elapsed() > warmUp) {
             warmKb = residentKb();
             warmHeapKb = heapInUseKb();

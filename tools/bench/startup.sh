@@ -3,8 +3,8 @@
 # window, on one virtual 1920x1080 X screen with the sample sites:
 #   - process start to first paint (median of RUNS starts, each program);
 #   - process start to the lock cover shown (median of RUNS starts);
-#   - memory at the desktop after the boot and a quiet minute (RSS,
-#     anonymous and private from /proc/PID/smaps_rollup).
+#   - memory at the desktop after the boot and a quiet minute, each program
+#     running alone (RSS, anonymous and private from /proc/PID/smaps_rollup).
 # Usage: tools/bench/startup.sh [RUNS] [QUIET_SECONDS]   (after a build)
 # PELORIX=/path/to/pelorix measures another build of the shell.
 source "$(dirname "$0")/common.sh"

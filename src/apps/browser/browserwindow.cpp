@@ -4,6 +4,7 @@
 #include "core/shell.h"
 #include "desktop/desktop.h"
 
+#include "host/fonts.h"
 #include "host/residency.h"
 #include "host/textcut.h"
 
@@ -150,9 +151,10 @@ void BrowserWindow::fadeOutEnded()
                                   QStringLiteral("libQt6Qml"), QStringLiteral("pelorix-browser"),
                                   QStringLiteral("icudtl.dat"), QStringLiteral(".pak"),
                                   QStringLiteral("libnss"), QStringLiteral("libsoftokn"),
-                                  QStringLiteral("libfreebl"), QStringLiteral("NotoSansCJK"),
+                                  QStringLiteral("libfreebl"),
                                   // the software OpenGL the engine brought in
                                   QStringLiteral("libLLVM"), QStringLiteral("swrast_dri")});
+        host::releaseFontPages();
         host::releaseFreeHeap();
     });
 }
