@@ -123,12 +123,10 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         MessageWindow &msg = shell.message();
-        msg.Systemupdate = true;
         msg.askExit(false);
         open(t, msg);
         t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!msg.isLoaded());
-        QVERIFY(!msg.Systemupdate);
         QVERIFY(!t.screen().hasEnded());
     }
 
@@ -137,19 +135,103 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         MessageWindow &msg = shell.message();
-        msg.ask(QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
-        msg.Systemupdate = true;
-        open(t, msg);
-        // An unanswered prompt's flag outlives the window.
-        msg.unload();
-        QVERIFY(msg.Systemupdate);
-        msg.askExit(false);
+        msg.askUpdate(
+                QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"),
+                [&] { shell.appStore().show(); });
         open(t, msg);
         t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(shell.appStore().isVisible());
         QVERIFY(!msg.isLoaded());
-        QVERIFY(!msg.Systemupdate);
+    }
+
+    // A question's confirm belongs to that question: whatever came before
+    // (answered, left open, cancelled, closed by a key, or replaced by a
+    // notice), the exit question's confirm ends the program, and nothing
+    // of the earlier question runs.
+    void confirmDoesWhatItsOwnQuestionAsks_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("update prompt left open") << "update"
+                                                 << "open";
+        QTest::newRow("update prompt cancelled") << "update"
+                                                 << "cancel";
+        QTest::newRow("update prompt closed by Esc") << "update"
+                                                     << "esc";
+        QTest::newRow("update prompt, then a notice") << "update"
+                                                      << "notice";
+        QTest::newRow("password question left open") << "password"
+                                                     << "open";
+        QTest::newRow("password question cancelled") << "password"
+                                                     << "cancel";
+        QTest::newRow("password question closed by Esc") << "password"
+                                                         << "esc";
+        QTest::newRow("password question, then a notice") << "password"
+                                                          << "notice";
+    }
+    void confirmDoesWhatItsOwnQuestionAsks()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, left);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        bool storeOpened = false;
+        bool passwordStored = false;
+        if (before == QLatin1String("update"))
+            msg.askUpdate(QStringLiteral("检测到新的软件版本"), [&] { storeOpened = true; });
+        else
+            msg.askNewPassword([&] { passwordStored = true; });
+        open(t, msg);
+        if (left == QLatin1String("cancel"))
+            t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
+        else if (left == QLatin1String("esc"))
+            t.key(Qt::Key_Escape);
+        else if (left == QLatin1String("notice"))
+            msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"));
+        if (left != QLatin1String("open"))
+            QVERIFY(left == QLatin1String("notice") || !msg.isLoaded());
+        msg.askExit(false);
+        open(t, msg);
+        t.key(Qt::Key_Return);
+        QVERIFY(t.screen().hasEnded());
+        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("正在关闭..."));
+        QVERIFY(!storeOpened);
+        QVERIFY(!passwordStored);
+    }
+
+    // Enter confirms a question, Esc cancels it; a notice goes on either.
+    void keysAnswerTheDialog_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("exit, Enter") << "exit" << int(Qt::Key_Return) << true << true;
+        QTest::newRow("exit, keypad Enter") << "exit" << int(Qt::Key_Enter) << true << true;
+        QTest::newRow("exit, Esc") << "exit" << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("exit, a letter") << "exit" << int(Qt::Key_A) << false << true;
+        QTest::newRow("notice, Enter") << "notice" << int(Qt::Key_Return) << false << false;
+        QTest::newRow("notice, Esc") << "notice" << int(Qt::Key_Escape) << false << false;
+    }
+    void keysAnswerTheDialog()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, key);
+        QFETCH(bool, ended);
+        QFETCH(bool, open);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        if (dialog == QLatin1String("exit"))
+            msg.askExit(false);
+        else
+            msg.showNotice(QStringLiteral("密码已关闭!"));
+        TestMessage::open(t, msg);
+        t.key(key);
+        QCOMPARE(t.screen().hasEnded(), ended);
+        QCOMPARE(msg.isLoaded(), open);
     }
 
     void passwordPrompt_data()
@@ -177,23 +259,20 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         QString box = typed;
-        shell.password().newPasswordText = [&] { return box; };
-        shell.password().clearNewPassword = [&] { box.clear(); };
         MessageWindow &msg = shell.message();
-        msg.Systemupdate = true;
-        msg.Systemupdate = false; // the settings prompt clears it first
-        msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
-        msg.Systemkey = true;
-        msg.show();
+        msg.askNewPassword([&] {
+            shell.password().SetPassword(box);
+            box.clear();
+        });
         open(t, msg);
+        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("是否确认设定?"));
         t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(msg.isVisible());
         QCOMPARE(msg.e().Label3.caption(), shown);
-        QVERIFY(!msg.Systemkey);
         QVERIFY(box.isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key);
-        // The flag is spent: a second confirm is an OK that closes the
+        // The confirm is spent: a second one is an OK that closes the
         // notice, never a shut-down.
         t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
@@ -207,12 +286,8 @@ private Q_SLOTS:
         // A folder where the key file belongs: the write cannot succeed.
         QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
         QVERIFY(QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini"))));
-        QString box = QStringLiteral("456789");
-        shell.password().newPasswordText = [&] { return box; };
         MessageWindow &msg = shell.message();
-        msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
-        msg.Systemkey = true;
-        msg.show();
+        msg.askNewPassword([&] { shell.password().SetPassword(QStringLiteral("456789")); });
         open(t, msg);
         t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(msg.e().Label3.caption(), QStringLiteral("密码设置失败!"));

@@ -249,7 +249,7 @@ private Q_SLOTS:
 
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
-        QVERIFY(!shell.message().Systemkey);
+        QVERIFY(!shell.message().e().确认按钮.isVisible());
         shell.message().unload();
 
         t.click(c.密码设定, Qt::LeftButton, {300, 200});
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(c.密码设定.text(), QStringLiteral("456789"));
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
         QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
-        QVERIFY(shell.message().Systemkey);
+        QVERIFY(shell.message().e().确认按钮.isVisible());
         t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
@@ -312,7 +312,7 @@ private Q_SLOTS:
         t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
         QVERIFY(shell.message().isVisible());
-        QVERIFY(shell.message().Systemupdate);
+        QVERIFY(shell.message().e().确认按钮.isVisible());
         QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
     }
 
@@ -331,7 +331,8 @@ private Q_SLOTS:
         t.key(Qt::Key_Left);
         t.key(Qt::Key_Delete);
         QCOMPARE(c.密码设定.text(), QStringLiteral("12346"));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), edit->mapToGlobal(QPoint(10, 10)));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10),
+                               edit->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(edit, &menu);
         QVERIFY(!QApplication::activePopupWidget());
     }
@@ -414,7 +415,7 @@ private Q_SLOTS:
             QCOMPARE(t.messageText(),
                      QStringLiteral(
                              "检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
-            QVERIFY(shell.message().Systemupdate);
+            QVERIFY(shell.message().e().确认按钮.isVisible());
             t.settleMessage();
             t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
             QVERIFY(shell.appStore().isVisible());
@@ -457,7 +458,9 @@ private Q_SLOTS:
         QVERIFY(t.shell().system().e().Updateservice.enabled());
     }
 
-    void unansweredPromptFlagOutlivesTheDialog()
+    // An update prompt left unanswered takes nothing of itself into the
+    // next question: the exit question's confirm ends the program.
+    void anUnansweredPromptLeavesNothingBehind()
     {
         TestShell t;
         t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
@@ -466,15 +469,14 @@ private Q_SLOTS:
         t.rollUp(); // automatic updating is on in the shipped Update.ini
         QVERIFY(checked(t));
         QVERIFY(shell.message().isVisible());
-        QVERIFY(shell.message().Systemupdate);
         // The user leaves the prompt and later asks to leave the system.
         t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
         t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
-        QVERIFY(!t.screen().hasEnded());
-        QVERIFY(shell.appStore().isVisible());
+        QVERIFY(t.screen().hasEnded());
+        QVERIFY(!shell.appStore().isVisible());
     }
 };
 

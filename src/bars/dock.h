@@ -28,6 +28,9 @@ public:
     // bottom (on every screen up to 1080 pixels high a few pixels are).
     static double topOn(qint32 screenHeightPixels);
 
+    // A bar: a click on it leaves the keys with the window that had them.
+    bool takesKeys() const override { return false; }
+
 private:
     void wire(DockElements &e) override;
     void loaded() override;

@@ -51,6 +51,8 @@ void MenuBar::wire(MenuBarElements &e)
         // The stored password is read again, as at start: one set since
         // then locks too.
         shell.password().LoadPassword();
+        if (shell.password().KeyLock == 1)
+            shell.password().lockScreen();
         shell.statusBar().unload();
         shell.statusBar().show();
         unload();

@@ -26,6 +26,9 @@ public:
 
     qint32 PanelLeft = 0;
 
+    // A bar: a click on it leaves the keys with the window that had them.
+    bool takesKeys() const override { return false; }
+
 private:
     void wire(MenuBarElements &e) override;
     void loaded() override;

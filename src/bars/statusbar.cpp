@@ -74,6 +74,7 @@ void StatusBar::loaded()
     Shell &shell = context();
     shell.system().e().Lockpaperservice.setEnabled(true);
     BarAlpha = 255;
+    m_cover = true;
     setTopmost(true);
     const host::Screen &screen = shell.screen();
     setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
@@ -85,6 +86,8 @@ void StatusBar::loaded()
     this->e().时间.setFont(clockFont(72 * fit));
     layoutCover();
 }
+
+bool StatusBar::takesKeys() const { return isLoaded() && m_cover; }
 
 void StatusBar::showClock(const QString &time, const QString &date)
 {
@@ -149,6 +152,7 @@ void StatusBar::finish()
     Shell &shell = context();
     StatusBarElements &e = this->e();
     setHeight(kBarHeight);
+    m_cover = false;
     makeLayered();
     shell.dock().show();
     self().setPicture({});

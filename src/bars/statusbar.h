@@ -32,6 +32,8 @@ public:
     // The clock's texts; on the cover they are laid out again, since the
     // large clock's width follows its text.
     void showClock(const QString &time, const QString &date);
+    // The cover takes the keys; the settled bar leaves them to the windows.
+    bool takesKeys() const override;
 
 private:
     void layoutCover();
@@ -40,4 +42,5 @@ private:
     void coverPressed(int button);
     void slideTick();
     void finish();
+    bool m_cover = true;
 };

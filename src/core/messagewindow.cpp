@@ -4,7 +4,6 @@
 #include "chrome.h"
 #include "imagestore.h"
 #include "shell.h"
-#include "systemcommands.h"
 
 #include "host/screen.h"
 #include "host/units.h"
@@ -70,34 +69,29 @@ void MessageWindow::createElements(QWidget *surface)
     chrome::wireSharedDrag(e.Picture1, *this, m_shell.drag, false);
     chrome::wireHover(e.关闭, [this] { return m_shell.images().picture(6); });
     e.关闭.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
-        if (m_shell.FilesMissing)
-            screen().end(0);
-        else
-            unload();
+        if (button == host::LeftButton)
+            closePressed();
     };
     e.确认按钮.onMouseDown = [this](int button, int, double, double) {
         if (button == host::LeftButton)
             confirmPressed();
     };
     e.取消按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
-        Systemupdate = false;
-        Systemkey = false;
-        unload();
+        if (button == host::LeftButton)
+            unload();
     };
     e.Image2.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
-        unload();
-        if (m_shell.links.playAnimeEntry)
-            m_shell.links.playAnimeEntry();
+        if (button == host::LeftButton)
+            playPressed();
     };
 }
 
-void MessageWindow::destroyElements() { m_e.reset(); }
+void MessageWindow::destroyElements()
+{
+    // Whatever the dialog asked goes with it.
+    m_current = {};
+    m_e.reset();
+}
 
 void MessageWindow::loaded()
 {
@@ -110,7 +104,7 @@ void MessageWindow::loaded()
     e.取消按钮.setTop(e.确认按钮.top());
     e.确认按钮.setLeft(e.Picture1.left() + 600);
     e.取消按钮.setLeft(e.确认按钮.left() + 2300);
-    m_exitQuestion = false;
+    m_current = {};
     ShownHeight = 0;
     FadeAlpha = 0;
     TargetHeight = host::toInt32(height());
@@ -150,54 +144,148 @@ void MessageWindow::transitionTick()
     }
 }
 
-void MessageWindow::confirmPressed()
+void MessageWindow::present(Message message, bool reload)
 {
-    MessageElements &e = *m_e;
-    if (Systemupdate) {
-        Systemupdate = false;
-        if (m_shell.links.openStore)
-            m_shell.links.openStore();
+    // A question opens afresh; a notice takes the window as it stands.
+    if (reload)
         unload();
-    } else if (Systemkey) {
-        e.Label3.setCaption(QStringLiteral("密码设置成功!"));
-        Systemkey = false;
-        if (m_shell.links.storeNewPassword)
-            m_shell.links.storeNewPassword();
-    } else if (m_exitQuestion) {
-        e.确认按钮.setVisible(false);
-        e.取消按钮.setVisible(false);
-        e.Label3.setCaption(QStringLiteral("正在关闭..."));
-        screen().end(0);
-    } else {
-        // A password notice in the question layout: its OK closes it.
-        unload();
-    }
+    MessageElements &el = e();
+    const bool question = message.kind == Kind::Exit || message.kind == Kind::Question;
+    el.确认按钮.setVisible(question);
+    el.取消按钮.setVisible(question);
+    el.关闭.setVisible(!question);
+    el.Image2.setVisible(message.kind == Kind::Entry);
+    el.Label3.setAlignment(message.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    el.Label3.setCaption(message.text);
+    m_current = std::move(message);
+    show();
 }
 
 void MessageWindow::showNotice(const QString &text, bool centred)
 {
-    MessageElements &el = e();
-    el.确认按钮.setVisible(false);
-    el.取消按钮.setVisible(false);
-    el.关闭.setVisible(true);
-    if (centred)
-        el.Label3.setAlignment(Qt::AlignHCenter);
-    el.Label3.setCaption(text);
-    show();
-}
-
-void MessageWindow::ask(const QString &text, bool centred)
-{
-    unload();
-    MessageElements &el = e();
-    if (centred)
-        el.Label3.setAlignment(Qt::AlignHCenter);
-    el.Label3.setCaption(text);
-    show();
+    present({Kind::Notice, text, centred, {}, {}}, false);
 }
 
 void MessageWindow::askExit(bool centred)
 {
-    ask(QStringLiteral("真的要退出吗？"), centred);
-    m_exitQuestion = true;
+    present({Kind::Exit,
+             QStringLiteral("真的要退出吗？"),
+             centred,
+             [this] {
+                 MessageElements &e = *m_e;
+                 e.确认按钮.setVisible(false);
+                 e.取消按钮.setVisible(false);
+                 e.Label3.setCaption(QStringLiteral("正在关闭..."));
+                 screen().end(0);
+             },
+             {}},
+            true);
+}
+
+void MessageWindow::askUpdate(const QString &text, std::function<void()> openStore)
+{
+    present({Kind::Question,
+             text,
+             false,
+             [this, openStore = std::move(openStore)] {
+                 if (openStore)
+                     openStore();
+                 unload();
+             },
+             {}},
+            true);
+}
+
+void MessageWindow::askNewPassword(std::function<void()> store)
+{
+    present({Kind::Question,
+             QStringLiteral("是否确认设定?"),
+             false,
+             [this, store = std::move(store)] {
+                 m_e->Label3.setCaption(QStringLiteral("密码设置成功!"));
+                 if (store)
+                     store();
+             },
+             {}},
+            false);
+}
+
+void MessageWindow::showAnimeEntry(const QString &text, std::function<bool()> play)
+{
+    present({Kind::Entry, text, false, {}, std::move(play)}, false);
+}
+
+void MessageWindow::setText(const QString &text)
+{
+    e().Label3.setCaption(text);
+    m_current.text = text;
+}
+
+QString MessageWindow::text() { return isLoaded() ? m_e->Label3.caption() : QString(); }
+
+void MessageWindow::confirmPressed()
+{
+    // Spent at once: a second confirm of the same dialog closes it.
+    const std::function<void()> confirm = std::exchange(m_current.confirm, {});
+    if (confirm)
+        confirm();
+    else
+        unload();
+}
+
+void MessageWindow::closePressed()
+{
+    if (m_shell.FilesMissing)
+        screen().end(0);
+    else
+        unload();
+}
+
+void MessageWindow::playPressed()
+{
+    const std::function<bool()> play = m_current.play;
+    // A page that cannot be shown leaves its notice in this window.
+    if (play && play())
+        unload();
+}
+
+bool MessageWindow::keyPreview(int keyCode, int)
+{
+    if (!isLoaded())
+        return false;
+    const bool question = m_current.kind == Kind::Exit || m_current.kind == Kind::Question;
+    switch (keyCode) {
+    case Qt::Key_Escape:
+        if (question)
+            unload();
+        else
+            closePressed();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (question)
+            confirmPressed();
+        else if (m_current.kind == Kind::Entry)
+            playPressed();
+        else
+            closePressed();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MessageWindow::setAsideForLock()
+{
+    if (!isVisible())
+        return;
+    m_aside = m_current;
+    m_aside->text = m_e->Label3.caption();
+    unload();
+}
+
+void MessageWindow::bringBack()
+{
+    if (std::optional<Message> aside = std::exchange(m_aside, std::nullopt))
+        present(std::move(*aside), true);
 }

@@ -4,13 +4,17 @@
 #include "host/elements.h"
 #include "host/form.h"
 
+#include <functional>
+#include <optional>
+
 class Shell;
 
 struct MessageElements;
 
 // The system's own dialog: every question and notice goes through it. It
-// opens growing and fading in; its confirm button opens the app store (update
-// prompt), stores a new password (password prompt) or ends the program.
+// opens growing and fading in. Each kind of message has its own call, and a
+// question carries what its confirm does; nothing of an earlier message is
+// left behind when another one is shown, closed or cancelled.
 class MessageWindow final : public host::Form
 {
 public:
@@ -24,34 +28,63 @@ public:
 
     MessageElements &e();
 
-    // Mode flags; they belong to the window object and outlive unloads.
-    bool Systemupdate = false;
-    bool Systemkey = false;
-
     qint32 TargetHeight = 0;
     qint32 ShownHeight = 0;
     qint32 FadeAlpha = 0;
 
-    // Notice layout (close button only) with the text, then shown.
+    // A notice: the close button only.
     void showNotice(const QString &text, bool centred = false);
-    // Reloads the window in its question layout with the text and shows it.
-    void ask(const QString &text, bool centred = false);
-    // The exit question of the desktop and the menu bar: the only dialog
-    // whose plain confirm ends the program.
+    // The exit question of the desktop and the menu bar: its confirm ends
+    // the program.
     void askExit(bool centred);
-    bool isExitQuestion() const { return m_exitQuestion; }
+    // A newer version was found: confirm opens the app store.
+    void askUpdate(const QString &text, std::function<void()> openStore);
+    // "是否确认设定?": confirm shows "密码设置成功!" and runs store, which may
+    // say otherwise through setText(); the dialog stays open, and a second
+    // confirm only closes it.
+    void askNewPassword(std::function<void()> store);
+    // An anime entry: no confirm or cancel, a play picture that runs play
+    // (which returns whether the dialog may close) and the close button.
+    void showAnimeEntry(const QString &text, std::function<bool()> play);
+    // Replaces the text of the dialog as it stands (its buttons unchanged).
+    void setText(const QString &text);
+    QString text();
+
+    bool isExitQuestion() const { return m_current.kind == Kind::Exit; }
+
+    // The screen is locked: a dialog that is open goes aside (hidden, its
+    // question kept) so that the login's own notices can use the window;
+    // bringBack() shows it again after the login.
+    void setAsideForLock();
+    void bringBack();
+
+    bool keyPreview(int keyCode, int shift) override;
 
 private:
+    enum class Kind { Notice, Exit, Question, Entry };
+    struct Message
+    {
+        Kind kind = Kind::Notice;
+        QString text;
+        bool centred = false;
+        std::function<void()> confirm; // empty: confirm closes
+        std::function<bool()> play;
+    };
+
     void createElements(QWidget *surface) override;
     void destroyElements() override;
     void loaded() override;
     void adjustTick();
     void transitionTick();
+    void present(Message message, bool reload);
     void confirmPressed();
+    void closePressed();
+    void playPressed();
 
     Shell &m_shell;
     std::unique_ptr<MessageElements> m_e;
-    bool m_exitQuestion = false;
+    Message m_current;
+    std::optional<Message> m_aside;
 };
 
 struct MessageElements

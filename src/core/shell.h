@@ -69,14 +69,12 @@ struct WindowLinks
     // The update check's local version and where its result is shown.
     std::function<QString()> localVersion;
     std::function<void(const QString &)> showUpdateResult;
-    // The message window's branches that open other windows.
+    // The update prompt's confirm.
     std::function<void()> openStore;
-    std::function<void()> playAnimeEntry;
     // The password module's work for the service window and the dialog.
     std::function<void()> loadPassword;
     // Whether the login panel stands in for the desktop.
     std::function<bool()> isLocked;
-    std::function<void()> storeNewPassword;
     // Loads the browser library on first use; null when it cannot be loaded.
     std::function<Browser *()> browser;
 };

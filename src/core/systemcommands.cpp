@@ -83,11 +83,7 @@ void SystemCommands::CheckUpdate()
 
 void SystemCommands::promptUpdate(const QString &remoteVersion)
 {
-    MessageWindow &msg = m_shell.message();
-    msg.unload();
-    msg.e().Label3.setCaption(web::updatePrompt(remoteVersion));
-    msg.show();
-    msg.Systemupdate = true;
+    m_shell.message().askUpdate(web::updatePrompt(remoteVersion), m_shell.links.openStore);
 }
 
 void SystemCommands::showHeldUpdatePrompt()

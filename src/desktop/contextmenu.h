@@ -23,6 +23,9 @@ public:
     // The text the entry shows for the desktop's current picture.
     QString wallpaperInformation();
 
+    // A bar: a click on it leaves the keys with the window that had them.
+    bool takesKeys() const override { return false; }
+
 private:
     void wire(ContextMenuElements &e) override;
     void loaded() override;

@@ -135,7 +135,6 @@ void Desktop::loaded()
     placeLoginPanel();
     shell.system().e().Iconservice.setEnabled(true);
     PicPath = shell.path(config::files::dailyPicture());
-    shell.message().Systemkey = false;
     shell.password().LoadPassword();
 }
 
@@ -146,6 +145,22 @@ void Desktop::showIcons(bool visible)
     e.OSstore.setVisible(visible);
     e.Weather.setVisible(visible);
 }
+
+void Desktop::showLoginPanel(bool visible)
+{
+    DesktopElements &e = this->e();
+    e.密码.setText({});
+    e.密码.setVisible(visible);
+    e.登陆键.setVisible(visible);
+    if (visible)
+        e.密码.setFocus();
+}
+
+bool Desktop::isLoginPanelShown() { return isLoaded() && e().密码.isVisible(); }
+
+QString Desktop::typedPassword() { return e().密码.text(); }
+
+void Desktop::clearPassword() { e().密码.setText({}); }
 
 bool Desktop::keyPreview(int keyCode, int)
 {

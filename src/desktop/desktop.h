@@ -31,6 +31,12 @@ public:
     static constexpr double kLoginTop = 9720;
 
     void showIcons(bool visible);
+    // The login panel: shown with an empty box that has the keyboard, or
+    // hidden with its box emptied. Typed digits never outlive the panel.
+    void showLoginPanel(bool visible);
+    bool isLoginPanelShown();
+    QString typedPassword();
+    void clearPassword();
     // Moves an icon, kept wholly inside the free area between the status
     // bar and the dock, so that no stored place can lose it.
     void placeIcon(host::PictureBox &icon, double left, double top);

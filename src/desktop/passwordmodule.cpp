@@ -6,7 +6,10 @@
 #include "core/systemcommands.h"
 
 #include "bars/dock.h"
+#include "bars/statusbar.h"
 #include "desktop.h"
+
+#include "host/screen.h"
 
 #include <QLineEdit>
 
@@ -57,44 +60,46 @@ void PasswordModule::LoadPassword()
     KeyLock = m_keyUnreadable || SavedKey != config::kNoPassword ? 1 : 0;
 }
 
-void PasswordModule::SetPassword()
+void PasswordModule::SetPassword(const QString &typed)
 {
-    const QString text = newPasswordText ? newPasswordText() : QString();
     MessageWindow &msg = m_shell.message();
-    if (!allDigits(text) || text.size() > 6) {
+    if (!allDigits(typed) || typed.size() > 6) {
         // Text pasted past the digit filter is refused, never stored.
-        msg.e().Label3.setCaption(QStringLiteral("请输入正确的密码格式!"));
-        msg.show();
+        msg.setText(QStringLiteral("请输入正确的密码格式!"));
         return;
     }
-    if (text.size() == 6) {
-        // Six digits worth the stored "no password" value would silently
-        // switch the lock off: refused.
-        if (text.toInt() == config::kNoPassword) {
-            msg.e().Label3.setCaption(QStringLiteral("该密码不可用,请重试!"));
-            msg.show();
-            return;
-        }
-        if (!config::writeKey(keyFile(), text.toInt())) {
-            msg.e().Label3.setCaption(QStringLiteral("密码设置失败!"));
-            msg.show();
-        }
+    if (typed.size() < 6) {
+        msg.setText(QStringLiteral("密码设置过短,请重试!"));
         return;
     }
-    msg.e().Label3.setCaption(QStringLiteral("密码设置过短,请重试!"));
-    msg.show();
+    // Six digits worth the stored "no password" value would silently
+    // switch the lock off: refused.
+    if (typed.toInt() == config::kNoPassword) {
+        msg.setText(QStringLiteral("该密码不可用,请重试!"));
+        return;
+    }
+    if (!config::writeKey(keyFile(), typed.toInt()))
+        msg.setText(QStringLiteral("密码设置失败!"));
+}
+
+void PasswordModule::lockScreen()
+{
+    host::Screen &screen = m_shell.screen();
+    if (!screen.isLocked())
+        m_shell.message().setAsideForLock();
+    screen.lock({&m_shell.statusBar(), &m_shell.desktop(), &m_shell.message()});
+    Desktop &desktop = m_shell.desktop();
+    desktop.showIcons(false);
+    desktop.showLoginPanel(false);
 }
 
 void PasswordModule::ApplyLock()
 {
     if (KeyLock != 1)
         return;
+    lockScreen();
     m_shell.dock().hide();
-    Desktop &desktop = m_shell.desktop();
-    desktop.showIcons(false);
-    desktop.e().密码.setVisible(true);
-    desktop.e().登陆键.setVisible(true);
-    desktop.e().密码.setFocus();
+    m_shell.desktop().showLoginPanel(true);
     if (m_keyUnreadable)
         m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
 }
@@ -102,8 +107,7 @@ void PasswordModule::ApplyLock()
 void PasswordModule::Login()
 {
     Desktop &desktop = m_shell.desktop();
-    DesktopElements &d = desktop.e();
-    const QString typed = d.密码.text();
+    const QString typed = desktop.typedPassword();
     if (typed.isEmpty()) {
         m_shell.message().showNotice(QStringLiteral("请输入密码!"));
         return;
@@ -113,7 +117,7 @@ void PasswordModule::Login()
         const std::optional<qint32> key = config::readKeyChecked(keyFile());
         if (!key) {
             m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
-            d.密码.setText({});
+            desktop.clearPassword();
             return;
         }
         m_keyUnreadable = false;
@@ -123,21 +127,21 @@ void PasswordModule::Login()
     const double value = typed.toDouble(&ok);
     if (!ok || value != double(SavedKey)) {
         m_shell.message().showNotice(QStringLiteral("密码输入错误,请重试!"));
-        d.密码.setText({});
+        desktop.clearPassword();
         return;
     }
     KeyLock = 0;
-    d.密码.setVisible(false);
-    d.登陆键.setVisible(false);
+    desktop.showLoginPanel(false);
+    // What the lock hid comes back as it was, the dialog it set aside too.
+    m_shell.screen().unlock();
     m_shell.dock().show();
     desktop.showIcons(true);
+    m_shell.message().bringBack();
     m_shell.commands().showHeldUpdatePrompt();
 }
 
 void PasswordModule::RemovePassword()
 {
     config::writeKey(keyFile(), config::kNoPassword);
-    if (hidePasswordControls)
-        hidePasswordControls();
     m_shell.message().showNotice(QStringLiteral("密码已关闭!"));
 }

@@ -37,23 +37,18 @@ public:
     void ApplyLock();
     // The login key: compares the typed digits with the saved number.
     void Login();
+    // Stores 123 and says so.
     void RemovePassword();
-    // Stores the settings window's new password (six digits) in key.ini.
-    void SetPassword();
-
-    // Supplied by the settings window: its new-password text and how to
-    // empty that box. Without a settings window both do nothing.
-    std::function<QString()> newPasswordText;
+    // Stores a new password of six digits in key.ini; anything else is
+    // refused, and the dialog that asked says why.
+    void SetPassword(const QString &typed);
     // The key file was there but could not be read at the last load.
     bool keyUnreadable() const { return m_keyUnreadable; }
-    std::function<void()> clearNewPassword;
-    // Hides the settings window's password field, confirm label and hint.
-    std::function<void()> hidePasswordControls;
-    void clearNewPasswordBox()
-    {
-        if (clearNewPassword)
-            clearNewPassword();
-    }
+
+    // From the start of a lock to the login only the cover, the desktop
+    // with its login panel and the login's notices are there: every other
+    // window is hidden and comes back as it was after the login.
+    void lockScreen();
 
 private:
     Shell &m_shell;

@@ -72,11 +72,16 @@ void Form::show()
     load();
     if (!m_loaded)
         return;
+    // While the screen is locked a window shown by a timer or a late
+    // answer waits for the login, hidden.
+    if (m_screen.holdBack(this))
+        return;
     const bool wasVisible = m_visible;
     m_visible = true;
     applyVisibility();
     m_screen.raiseForm(this);
-    m_screen.activate(this);
+    if (takesKeys())
+        m_screen.activate(this);
     if (!wasVisible)
         shown();
 }

@@ -92,6 +92,12 @@ public:
     // says no.
     virtual bool raisesOnClick() const { return !isTopmost(); }
     virtual void activated() { }
+    // Whether the form takes the keyboard when it is shown or clicked. Bars
+    // and menus do not: the window that had the keys keeps them.
+    virtual bool takesKeys() const { return true; }
+    // The screen's lock hid the form (true) or gives it back (false); what
+    // runs on while nobody sees it (a video) waits.
+    virtual void setAside(bool aside) { Q_UNUSED(aside); }
 
 protected:
     // Builds the elements in their design state on the given surface.

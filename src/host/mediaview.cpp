@@ -226,6 +226,10 @@ bool MediaView::isPlaying() const
     return surface()->player->playbackState() == QMediaPlayer::PlayingState;
 }
 
+void MediaView::play() { surface()->player->play(); }
+
+void MediaView::pause() { surface()->player->pause(); }
+
 int MediaView::volume() const { return surface()->volume->value(); }
 
 qint64 MediaView::duration() const { return surface()->player->duration(); }

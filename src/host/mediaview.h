@@ -21,6 +21,8 @@ public:
     void setLocalFile(const QByteArray &path);
     QString url() const { return m_url; }
     bool isPlaying() const;
+    void play();
+    void pause();
     int volume() const;
     qint64 duration() const;
     qint64 position() const;

@@ -26,6 +26,8 @@ Screen::Screen(QSize pixels, QWidget *parent)
     resize(pixels);
     setFixedSize(pixels);
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
 Screen::~Screen() { qApp->removeEventFilter(this); }
@@ -46,6 +48,11 @@ void Screen::unregisterForm(Form *form)
 {
     std::erase(m_forms, form);
     std::erase(m_topmost, form);
+    std::erase(m_letThrough, form);
+    std::erase(m_heldBack, form);
+    m_lastFocus.erase(form);
+    if (m_activeBeforeLock == form)
+        m_activeBeforeLock = nullptr;
     if (m_active == form)
         m_active = nullptr;
 }
@@ -82,11 +89,113 @@ void Screen::topmostChanged(Form *form)
 
 void Screen::formHidden(Form *form)
 {
-    if (!form->isLoaded())
+    if (!form->isLoaded()) {
         std::erase(m_topmost, form);
-    if (m_active == form) {
-        m_active = nullptr;
-        form->deactivated();
+        m_lastFocus.erase(form);
+    }
+    if (m_active != form)
+        return;
+    m_active = nullptr;
+    form->deactivated();
+    if (m_active)
+        return; // the hook chose a form itself
+    const std::vector<Form *> order = stacked();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Form *f = *it;
+        if (f != form && f->isVisible() && f->takesKeys()) {
+            activate(f);
+            focusInto(f);
+            return;
+        }
+    }
+    // Nothing left to take the keys: the screen keeps them.
+    setFocus();
+}
+
+std::vector<Form *> Screen::stacked() const
+{
+    std::vector<Form *> order;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w)
+            continue;
+        for (Form *f : m_forms) {
+            if (f->isLoaded() && f->surface() == w) {
+                order.push_back(f);
+                break;
+            }
+        }
+    }
+    return order;
+}
+
+void Screen::focusChanged(QWidget *now)
+{
+    if (!now || !isAncestorOf(now))
+        return;
+    if (Form *f = formOf(now))
+        m_lastFocus[f] = now;
+}
+
+void Screen::focusInto(Form *form)
+{
+    const auto it = m_lastFocus.find(form);
+    QWidget *last = it != m_lastFocus.end() ? it->second.data() : nullptr;
+    if (last && last->isVisible() && last->isEnabled() && formOf(last) == form)
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+void Screen::lock(std::vector<Form *> letThrough)
+{
+    m_letThrough = std::move(letThrough);
+    if (!m_locked) {
+        m_locked = true;
+        m_activeBeforeLock = m_active;
+    }
+    for (Form *f : stacked()) {
+        if (!f->isVisible()
+            || std::find(m_letThrough.begin(), m_letThrough.end(), f) != m_letThrough.end())
+            continue;
+        if (std::find(m_heldBack.begin(), m_heldBack.end(), f) == m_heldBack.end())
+            m_heldBack.push_back(f);
+        f->hide();
+        f->setAside(true);
+    }
+}
+
+bool Screen::holdBack(Form *form)
+{
+    if (!m_locked
+        || std::find(m_letThrough.begin(), m_letThrough.end(), form) != m_letThrough.end())
+        return false;
+    if (std::find(m_heldBack.begin(), m_heldBack.end(), form) == m_heldBack.end()) {
+        m_heldBack.push_back(form);
+        form->setAside(true);
+    }
+    return true;
+}
+
+void Screen::unlock()
+{
+    if (!m_locked)
+        return;
+    m_locked = false;
+    m_letThrough.clear();
+    const std::vector<Form *> held = std::exchange(m_heldBack, {});
+    Form *before = std::exchange(m_activeBeforeLock, nullptr);
+    // Bottom first, so each comes back in its place among the others; a
+    // form unloaded meanwhile (a menu that closed itself) stays closed.
+    for (Form *f : held) {
+        if (!f->isLoaded())
+            continue;
+        f->show();
+        f->setAside(false);
+    }
+    if (before && before->isVisible() && before->takesKeys()) {
+        activate(before);
+        focusInto(before);
     }
 }
 
@@ -134,7 +243,14 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             if (Form *f = formOf(w)) {
                 if (f->raisesOnClick())
                     raiseForm(f);
-                activate(f);
+                if (f->takesKeys()) {
+                    activate(f);
+                    // The keys follow the click: typing goes to this form,
+                    // not to a box of the form that had them before.
+                    QWidget *focus = QApplication::focusWidget();
+                    if (!focus || formOf(focus) != f)
+                        focusInto(f);
+                }
             }
         }
     } else if (event->type() == QEvent::KeyPress) {

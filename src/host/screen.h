@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace host {
@@ -32,9 +34,23 @@ public:
     // Raises a shown form: a normal form goes just below the topmost ones.
     void raiseForm(Form *form);
     void topmostChanged(Form *form);
+    // A form was hidden or unloaded: when it had the keys, the topmost
+    // visible form beneath it that takes keys gets them, with the keyboard
+    // focus where it last was in that form.
     void formHidden(Form *form);
     void activate(Form *form);
     Form *activeForm() const { return m_active; }
+
+    // Locks the screen: every visible form but those let through is hidden
+    // at once, and a form shown while locked stays hidden. unlock() shows
+    // them again in their order and gives the keys back to the form that
+    // had them. Locking again while locked hides what has been shown since.
+    void lock(std::vector<Form *> letThrough);
+    void unlock();
+    bool isLocked() const { return m_locked; }
+    // Called by a form about to show: true when the lock keeps it hidden
+    // (it is then shown by unlock()).
+    bool holdBack(Form *form);
 
     // Ends the program. Tests read the flag; the program's handler quits the
     // event loop with the code.
@@ -52,8 +68,19 @@ protected:
 
 private:
     void raiseTopmost();
+    // The forms in stacking order, bottom first.
+    std::vector<Form *> stacked() const;
+    // Puts the keyboard focus where it last was in the form, or on the
+    // screen, so that the form's key preview sees the keys.
+    void focusInto(Form *form);
+    void focusChanged(QWidget *now);
 
     std::vector<Form *> m_forms;
+    std::map<Form *, QPointer<QWidget>> m_lastFocus;
+    bool m_locked = false;
+    std::vector<Form *> m_letThrough;
+    std::vector<Form *> m_heldBack; // bottom first
+    Form *m_activeBeforeLock = nullptr;
     std::vector<Form *> m_topmost; // in raise order, last is on top
     Form *m_active = nullptr;
     bool m_ended = false;

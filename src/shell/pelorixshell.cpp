@@ -49,6 +49,7 @@ struct PelorixShell::Windows
 
 namespace {
 constexpr int kPixmapCacheKb = 2048;
+const auto kBrowserMissing = QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。");
 } // namespace
 
 PelorixShell::PelorixShell(HostConfig config)
@@ -125,6 +126,10 @@ void PelorixShell::link()
     l.showCoverAndDesktop = [&s] {
         s.statusBar().show();
         s.desktop().show();
+        // The desktop's load read the password: with one in force the
+        // screen is locked from now until the login.
+        if (s.password().KeyLock == 1)
+            s.password().lockScreen();
     };
     l.desktop = &s.desktop();
     l.cover = &s.statusBar();
@@ -141,30 +146,20 @@ void PelorixShell::link()
     l.localVersion = [&s] { return s.settings().localVersion(); };
     l.showUpdateResult = [&s](const QString &text) { s.settings().setResult(text); };
     l.openStore = [&s] { s.appStore().show(); };
-    l.playAnimeEntry = [&s] {
-        Browser *browser = s.browser();
-        s.animeAssistant().hide();
-        if (!browser)
-            return;
-        browser->window().show();
-        const QStringList &links = s.commands().anime.AnimeLink;
-        const int mark = s.animeAssistant().IndexMark;
-        if (mark >= 0 && mark < links.size())
-            browser->browseFirstTab(links.at(mark));
-    };
     l.loadPassword = [&s] { s.password().LoadPassword(); };
     l.isLocked = [&s] { return s.password().KeyLock == 1; };
-    l.storeNewPassword = [&s] {
-        s.password().SetPassword();
-        s.password().clearNewPasswordBox();
-    };
     l.browser = [this] { return loadBrowser(); };
 }
 
 Browser *PelorixShell::loadBrowser()
 {
-    if (m_browser || m_browserFailed)
+    if (m_browser)
         return m_browser.get();
+    if (m_browserFailed) {
+        // Said every time a page is asked for, not only the first.
+        m_shell.message().showNotice(kBrowserMissing);
+        return nullptr;
+    }
     QString folder = m_shell.config().libraryFolder;
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
@@ -174,10 +169,10 @@ Browser *PelorixShell::loadBrowser()
     if (plugin)
         m_browser = plugin->create(m_shell);
     if (!m_browser) {
-        // Never again in this run: one notice, and the rest of the system
-        // goes on without a browser.
+        // Not tried again in this run; the rest of the system goes on
+        // without a browser.
         m_browserFailed = true;
-        m_shell.message().showNotice(QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
+        m_shell.message().showNotice(kBrowserMissing);
     }
     return m_browser.get();
 }

@@ -1,6 +1,7 @@
 #include "animeassistant.h"
 
 #include "bars/sidebar.h"
+#include "core/browser.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
 #include "core/systemcommands.h"
@@ -141,15 +142,23 @@ void AnimeAssistant::entryPressed(int index)
     const web::TimelineLists &lists = shell().commands().anime;
     if (index >= lists.AnimeTitle.size())
         return;
-    MessageWindow &msg = shell().message();
-    MessageElements &e = msg.e();
-    e.确认按钮.setVisible(false);
-    e.取消按钮.setVisible(false);
-    e.Image2.setVisible(true);
-    // The play picture opens the browser; the close button leaves.
-    e.关闭.setVisible(true);
-    e.Label3.setCaption(lists.AnimeTitle.at(index) + QStringLiteral("\r\n")
-                        + lists.AnimeIndex.value(index));
-    msg.show();
+    shell().message().showAnimeEntry(lists.AnimeTitle.at(index) + QStringLiteral("\r\n")
+                                             + lists.AnimeIndex.value(index),
+                                     [this] { return playEntry(); });
     IndexMark = qint16(index);
+}
+
+bool AnimeAssistant::playEntry()
+{
+    // Without the browser its notice stands in the dialog, and the
+    // assistant stays as it is.
+    Browser *browser = shell().browser();
+    if (!browser)
+        return false;
+    hide();
+    browser->window().show();
+    const QStringList &links = shell().commands().anime.AnimeLink;
+    if (IndexMark >= 0 && IndexMark < links.size())
+        browser->browseFirstTab(links.at(IndexMark));
+    return true;
 }

@@ -52,6 +52,8 @@ private:
     QObject m_transfers; // receives the answers; gone with the window
     void wireEntry(host::Label &entry, int index);
     void entryPressed(int index);
+    // The entry's play picture: its page in the browser's first tab.
+    bool playEntry();
 };
 
 struct AnimeElements

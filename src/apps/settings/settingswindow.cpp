@@ -153,14 +153,6 @@ QString SettingsWindow::credits()
 SettingsWindow::SettingsWindow(Shell &shell)
     : ChromeWindowOf<SettingsElements>(shell, design())
 {
-    PasswordModule &password = shell.password();
-    password.newPasswordText = [this] { return c().密码设定.text(); };
-    password.clearNewPassword = [this] { c().密码设定.setText({}); };
-    password.hidePasswordControls = [this] {
-        c().密码设定.setVisible(false);
-        c().确认按钮.setVisible(false);
-        c().密码提示.setVisible(false);
-    };
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -214,24 +206,37 @@ void SettingsWindow::wireContent(SettingsElements &elements)
         c.密码设定.setFocus();
     };
     PasswordModule::makePasswordBox(c.密码设定);
-    c.确认按钮.onMouseDown = [&shell, &c](int button, int, double, double) {
+    c.确认按钮.onMouseDown = [this](int button, int, double, double) {
+        if (button == host::LeftButton)
+            confirmNewPassword();
+    };
+    c.关闭密码按钮.onMouseDown = [this](int button, int, double, double) {
         if (button != host::LeftButton)
             return;
-        MessageWindow &msg = shell.message();
-        msg.Systemupdate = false;
-        if (c.密码设定.text().isEmpty()) {
-            // Nothing typed is a password too short, not a wrong format.
-            msg.e().Label3.setCaption(QStringLiteral("密码设置过短,请重试!"));
-        } else {
-            msg.Systemkey = true;
-            msg.e().Label3.setCaption(QStringLiteral("是否确认设定?"));
-        }
-        msg.show();
+        this->shell().password().RemovePassword();
+        SettingsElements &c = this->c();
+        c.密码设定.setVisible(false);
+        c.确认按钮.setVisible(false);
+        c.密码提示.setVisible(false);
     };
-    c.关闭密码按钮.onMouseDown = [&shell](int button, int, double, double) {
-        if (button == host::LeftButton)
-            shell.password().RemovePassword();
-    };
+}
+
+void SettingsWindow::confirmNewPassword()
+{
+    Shell &shell = this->shell();
+    const QString typed = c().密码设定.text();
+    // Nothing typed is a password too short, not a wrong format.
+    if (typed.isEmpty()) {
+        shell.message().showNotice(QStringLiteral("密码设置过短,请重试!"));
+        return;
+    }
+    // The question is about the digits typed now; the box is emptied once
+    // it is answered, if the window is still open.
+    shell.message().askNewPassword([this, &shell, typed] {
+        shell.password().SetPassword(typed);
+        if (isLoaded())
+            c().密码设定.setText({});
+    });
 }
 
 void SettingsWindow::contentLoaded()

@@ -33,6 +33,8 @@ protected:
 
 private:
     void checkForUpdate();
+    // Asks "是否确认设定?" for the digits in the new-password box.
+    void confirmNewPassword();
     // Loaded unseen (for its version or result line), the window checks for
     // an update when it is first shown, not at the end of its unseen fade.
     bool m_checkWhenShown = false;

@@ -57,3 +57,16 @@ void VideoPlayer::contentLoaded()
     c.MediaPlayer.setWidth(width());
     setHeight(c.MediaPlayer.height() + titleBar().height());
 }
+
+void VideoPlayer::setAside(bool aside)
+{
+    if (!isLoaded())
+        return;
+    host::MediaView &media = c().MediaPlayer;
+    if (aside) {
+        m_playingBeforeLock = media.isPlaying();
+        media.pause();
+    } else if (std::exchange(m_playingBeforeLock, false)) {
+        media.play();
+    }
+}

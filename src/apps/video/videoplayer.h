@@ -22,11 +22,15 @@ public:
     void setUrl(const QString &path);
     void setLocalFile(const QByteArray &path);
 
+    // Paused while the screen is locked; plays on after the login.
+    void setAside(bool aside) override;
+
 protected:
     void wireContent(VideoElements &elements) override;
     void contentLoaded() override;
 
 private:
+    bool m_playingBeforeLock = false;
 };
 
 struct VideoElements
