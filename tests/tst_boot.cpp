@@ -327,18 +327,26 @@ private Q_SLOTS:
         }
     }
 
-    // What an interrupted write left beside the files goes at the next
-    // start; other files stay.
+    // What an interrupted write of the system's own writer left beside the
+    // files goes at the next start; every other file stays, the user's own
+    // copies beside the settings among them.
     void straysOfInterruptedWritesGo()
     {
         TestShell t({false, true});
-        const QStringList strays = {QStringLiteral("配置文件/key.ini.Ab12Cd"),
-                                    QStringLiteral("配置文件/Lock.ini.zz99ZZ"),
-                                    QStringLiteral("配置文件/Application/Bilibili.ini.x1Y2z3"),
-                                    QStringLiteral("壁纸/必应美图.jpg.q0W9e8")};
-        const QStringList kept = {QStringLiteral("配置文件/key.ini.bak"),
-                                  QStringLiteral("配置文件/notes.txt.Ab12Cd"),
-                                  QStringLiteral("配置文件/Lock.ini.toolong1")};
+        const QStringList strays
+                = {QStringLiteral("配置文件/key.ini.pelorix-write-Ab12Cd"),
+                   QStringLiteral("配置文件/Lock.ini.pelorix-write-zz99ZZ"),
+                   QStringLiteral("配置文件/Application/Bilibili.ini.pelorix-write-x1Y2z3"),
+                   QStringLiteral("壁纸/必应美图.jpg.pelorix-write-q0W9e8")};
+        const QStringList kept = {QStringLiteral("配置文件/key.ini.backup"),
+                                  QStringLiteral("配置文件/Lock.ini.old123"),
+                                  QStringLiteral("配置文件/Update.ini.orig01"),
+                                  QStringLiteral("配置文件/Sites.ini.mysave"),
+                                  QStringLiteral("壁纸/必应美图.jpg.backup"),
+                                  QStringLiteral("配置文件/key.ini.Ab12Cd"),
+                                  QStringLiteral("配置文件/key.ini.bak"),
+                                  QStringLiteral("配置文件/notes.txt.pelorix-write-Ab12Cd"),
+                                  QStringLiteral("配置文件/Lock.ini.pelorix-write-toolong1")};
         for (const QString &f : strays + kept)
             t.writeFile(f, "x");
         Shell &shell = t.build();

@@ -2,10 +2,10 @@
 
 #include "host/textcut.h"
 #include "host/units.h"
+#include "host/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QRegularExpression>
 #include <QDir>
 
@@ -19,8 +19,9 @@ bool fileExists(const QString &path)
 
 int removeStrayTemporaries(const QString &programFolder)
 {
-    // The names the system writes; a write in progress uses the name and a
-    // dot with six random letters or digits until it is renamed into place.
+    // Only what the system's own writer makes beside a file it writes,
+    // recognised by the exact name it gives them; anything else there is
+    // the user's (a "key.ini.backup" stays).
     const QStringList written = {files::desktopWallpaper(),
                                  files::lock(),
                                  files::update(),
@@ -31,15 +32,14 @@ int removeStrayTemporaries(const QString &programFolder)
                                  files::icon(QStringLiteral("OSstore.ini")),
                                  files::icon(QStringLiteral("OSweather.ini")),
                                  files::dailyPicture()};
-    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     int removed = 0;
     for (const QString &relative : written) {
         const QFileInfo target(programFolder + QLatin1Char('/') + relative);
         const QDir dir = target.dir();
-        const QString stem = target.fileName();
-        for (const QFileInfo &f : dir.entryInfoList({stem + QStringLiteral(".*")},
+        const QString name = target.fileName();
+        for (const QFileInfo &f : dir.entryInfoList({name + QStringLiteral(".*")},
                                                     QDir::Files | QDir::Hidden | QDir::System)) {
-            if (suffix.match(f.fileName().mid(stem.size())).hasMatch()
+            if (host::WholeFile::isTemporaryOf(f.fileName(), name)
                 && QFile::remove(f.absoluteFilePath()))
                 ++removed;
         }
@@ -49,13 +49,8 @@ int removeStrayTemporaries(const QString &programFolder)
 
 bool writeLine(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // ASCII in practice; anything else is kept as UTF-8 rather than lost.
-    file.write(text.toUtf8());
-    file.write("\r\n");
-    return file.commit();
+    return host::writeWhole(path, text.toUtf8() + QByteArrayLiteral("\r\n"));
 }
 
 QString readFirstLine(const QString &path)
@@ -135,14 +130,11 @@ bool writeKey(const QString &path, qint32 value)
     content[1] = char((u >> 8) & 0xff);
     content[2] = char((u >> 16) & 0xff);
     content[3] = char((u >> 24) & 0xff);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    constexpr QFileDevice::Permissions kOwnerOnly
+            = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!host::writeWhole(path, content, kOwnerOnly))
         return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(content);
-    if (!file.commit())
-        return false;
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, kOwnerOnly);
     return true;
 }
 

@@ -2,11 +2,12 @@
 
 #include "configstore.h"
 
+#include "host/wholefile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -40,14 +41,14 @@ bool copyWhole(const QString &from, const QString &to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
+    host::WholeFile target(to);
+    const bool key = to.endsWith(QLatin1String("/key.ini"));
+    if (!target.open(key ? std::optional(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                         : std::nullopt))
         return false;
-    if (to.endsWith(QLatin1String("/key.ini")))
-        target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     char buffer[64 * 1024];
     for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;) {
-        if (target.write(buffer, n) != n)
+        if (!target.write(buffer, n))
             return false;
     }
     return !source.error() && target.commit();

@@ -1,11 +1,12 @@
 #include "http.h"
 
+#include "wholefile.h"
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -136,14 +137,7 @@ bool download(const QUrl &url, const QString &path, std::chrono::milliseconds ti
     // link goes, and the file takes its place.
     if (QFileInfo(path).isSymLink() && !QFile::remove(path))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(r.body) != r.body.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWhole(path, r.body);
 }
 
 namespace {
