@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -262,6 +263,36 @@ private Q_SLOTS:
         QCOMPARE(shell.videoPlayer().c().MediaPlayer.url(),
                  t.path(QStringLiteral("User/movie.mkv")));
         QVERIFY(shell.videoPlayer().isVisible());
+    }
+
+    // Only regular files are listed and opened: a FIFO, a folder or a
+    // socket named like a picture or a video is skipped, and one put in
+    // place of a listed file is refused at once instead of being waited on.
+    void onlyFilesAreListedAndOpened()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        QVERIFY(::mkfifo(QFile::encodeName(t.path(QStringLiteral("User/pipe.jpg"))), 0600) == 0);
+        QVERIFY(QDir().mkpath(t.path(QStringLiteral("User/folder.mkv"))));
+        t.writeFile(QStringLiteral("User/a.jpg"), jpeg(20, 20));
+        t.writeFile(QStringLiteral("User/b.mkv"), "x");
+        Shell &shell = t.build();
+        MyFilesWindow &files = shell.myFiles();
+        files.show();
+        t.advance(17 * kFrame);
+        QCOMPARE(listed(files), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.mkv")}));
+        for (const char *name : {"User/a.jpg", "User/b.mkv"}) {
+            const QString path = t.path(QString::fromLatin1(name));
+            QVERIFY(QFile::remove(path));
+            QVERIFY(::mkfifo(QFile::encodeName(path), 0600) == 0);
+        }
+        doubleClickItem(t, files, 0);
+        QVERIFY(!shell.imageViewer().isLoaded());
+        QCOMPARE(t.messageText(), QStringLiteral("无法打开这张图片，文件可能已损坏。"));
+        shell.message().unload();
+        doubleClickItem(t, files, 1);
+        QVERIFY(!shell.videoPlayer().isLoaded());
+        QCOMPARE(t.messageText(), QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
     }
 };
 

@@ -27,7 +27,11 @@ QList<LocalName> listFiles(const QString &folder);
 // A path as the file system holds it: folder/name.
 QByteArray localPath(const QString &folder, const LocalName &name);
 
-// Opens a file by the bytes of its path; null when it cannot be read.
+// Whether the path names a regular file (or a link to one); never waits.
+bool isRegularFile(const QByteArray &path);
+
+// Opens a regular file by the bytes of its path, without waiting on what is
+// not one; null when it cannot be read or is not a regular file.
 std::unique_ptr<QFile> openLocal(const QByteArray &path);
 
 // A file URL that keeps every byte of the path.

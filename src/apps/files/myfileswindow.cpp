@@ -197,6 +197,13 @@ void MyFilesWindow::openCurrent()
         }
         shell().imageViewer().open(picture);
     } else if (name.contains(QLatin1String(".mkv"))) {
+        // What replaced the listed file may be no file at all (a FIFO the
+        // player would wait on for good).
+        if (!host::isRegularFile(path)) {
+            shell().message().showNotice(
+                    QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
+            return;
+        }
         // A name that is not UTF-8 is played from the open file.
         const QString asText = QFile::decodeName(path);
         if (QFile::encodeName(asText) == path)
