@@ -7,6 +7,7 @@
 #include "testshell.h"
 
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
         QTest::newRow("dot first") << ".pelorix" << false;
         QTest::newRow("dot second") << "1.5" << false;
         QTest::newRow("search words with symbols and Chinese") << "a&b #c+d 中文%20" << false;
+        QTest::newRow("an ampersand between blanks") << "C++ & Qt" << false;
     }
     void addressOrSearch()
     {
@@ -130,6 +132,9 @@ private Q_SLOTS:
         // After the page has loaded the field shows its name, the tab its title.
         QCOMPARE(b.c().地址栏.text(), title);
         QCOMPARE(b.c().SSTab1.caption(0), title);
+        // The header marks no shortcut letter: "&" shows as typed.
+        QCOMPARE(b.c().SSTab1.headers()->tabText(0),
+                 QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 
     void placeholderIsSearchedFor()

@@ -313,6 +313,15 @@ void TabControl::setCurrentPage(int index)
     }
 }
 
+namespace {
+// A tab's text marks its shortcut letter with "&": a caption shows "&" as
+// typed only doubled.
+QString headerText(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+} // namespace
+
 QWidget *TabControl::addPage(const QString &caption)
 {
     auto *page = new QWidget(widget());
@@ -320,7 +329,7 @@ QWidget *TabControl::addPage(const QString &caption)
     page->setVisible(false);
     m_pages.push_back(page);
     if (m_headers) {
-        m_headers->addTab(caption);
+        m_headers->addTab(headerText(caption));
         m_headers->raise();
     }
     return page;
@@ -343,12 +352,15 @@ void TabControl::removeLastPage()
 void TabControl::setCaption(int index, const QString &caption)
 {
     if (m_headers && index >= 0 && index < m_headers->count())
-        m_headers->setTabText(index, caption);
+        m_headers->setTabText(index, headerText(caption));
 }
 
 QString TabControl::caption(int index) const
 {
-    return m_headers ? m_headers->tabText(index) : QString();
+    if (!m_headers)
+        return {};
+    QString text = m_headers->tabText(index);
+    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 void TabControl::setHeaders(const QStringList &captions)
@@ -363,7 +375,7 @@ void TabControl::setHeaders(const QStringList &captions)
     while (m_headers->count() > 0)
         m_headers->removeTab(0);
     for (const QString &caption : captions)
-        m_headers->addTab(caption);
+        m_headers->addTab(headerText(caption));
     m_headers->setCurrentIndex(m_current);
     geometryChanged();
     m_headers->raise();

@@ -158,8 +158,10 @@ public:
     // Pages are added and removed at the end only.
     QWidget *addPage(const QString &caption = {});
     void removeLastPage();
+    // A caption shows as given, "&" included.
     void setCaption(int index, const QString &caption);
     QString caption(int index) const;
+    QTabBar *headers() const { return m_headers; }
     // The current page changed (by a header click or by the program).
     std::function<void(int)> onCurrentChanged;
 
