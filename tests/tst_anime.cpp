@@ -175,6 +175,32 @@ private Q_SLOTS:
         QCOMPARE(entries(), QStringList({"这一天没有番剧更新"}));
     }
 
+    // Without the browser library an entry's play picture says so each
+    // time, in the entry's own dialog; the assistant stays where it is.
+    void aMissingBrowserLibraryChangesNothingElse()
+    {
+        TestShell::Options options;
+        options.libraryFolder = QStringLiteral("/nonexistent");
+        TestShell t(options);
+        Shell &shell = t.build();
+        shell.desktop().show();
+        AnimeAssistant &a = shell.animeAssistant();
+        QVERIFY(open(t, a));
+        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.advance(5 * 50); // the sidebar slides out beside the assistant
+        t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+        for (int round = 0; round < 2; ++round) {
+            t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+            t.settleMessage();
+            QVERIFY(shell.message().e().Image2.isVisible());
+            t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
+            QCOMPARE(t.messageText(),
+                     QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
+            QVERIFY(a.isVisible());
+            QVERIFY(!shell.browser());
+        }
+    }
+
     void chooseADayAndOpenAnEntry()
     {
         TestShell t;

@@ -4,6 +4,8 @@
 #include "core/chrome.h"
 #include "apps/store/appstorewindow.h"
 
+#include "core/messagewindow.h"
+
 #include "testmain.h"
 #include "testshell.h"
 
@@ -70,7 +72,9 @@ private Q_SLOTS:
         struct RecordingBrowser final : Browser
         {
             explicit RecordingBrowser(Shell &shell)
-                : w(shell, ChromeSpec::window(QStringLiteral("浏览器"), {4800, 3600}, {4800, 495}, 360, 840))
+                : w(shell,
+                    ChromeSpec::window(QStringLiteral("浏览器"), {4800, 3600}, {4800, 495}, 360,
+                                       840))
             {
             }
             ChromeWindow &window() override { return w; }
@@ -107,6 +111,11 @@ private Q_SLOTS:
         t.click(w.c().展示栏M, Qt::LeftButton, {900, 1200});
         QVERIFY(!shell.browser());
         t.settleMessage();
+        QCOMPARE(t.messageText(), QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
+        QVERIFY(w.isVisible());
+        // Said again every time a page is asked for.
+        shell.message().unload();
+        t.click(w.c().展示栏M, Qt::LeftButton, {900, 1200});
         QCOMPARE(t.messageText(), QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
         QVERIFY(w.isVisible());
     }
