@@ -11,6 +11,8 @@
 #include "core/imagestore.h"
 #include "desktop/desktop.h"
 
+#include "core/messagewindow.h"
+#include "apps/anime/animeassistant.h"
 #include "testmain.h"
 #include "testshell.h"
 
@@ -92,9 +94,8 @@ private Q_SLOTS:
         settings.show();
         files.show();
         t.advance(17 * kFrame);
-        const auto order = [&](host::Form &f) {
-            return t.screen().children().indexOf(f.surface());
-        };
+        const auto order
+                = [&](host::Form &f) { return t.screen().children().indexOf(f.surface()); };
         QVERIFY(order(files) > order(settings));
         t.click(settings.titleBar(), Qt::LeftButton, {3000, 200});
         QVERIFY(order(settings) > order(files));
@@ -186,8 +187,10 @@ private Q_SLOTS:
         QTest::newRow("grab rounds half to even") << 100.5 << 200.0 << 1000.0 - 100 + 200;
         QTest::newRow("grab rounds half up to even") << 101.5 << 200.0 << 1000.0 - 102 + 200;
         QTest::newRow("move rounds half to even") << 100.0 << 200.5 << 1000.0 - 100 + 200;
-        QTest::newRow("past the 16-bit range stops at its end") << 0.0 << 40000.0 << 32767.0;
-        QTest::newRow("below the range") << 30000.0 << -10000.0 << -32768.0;
+        // Far past an edge the window stops where its buttons stay in reach.
+        QTest::newRow("past the 16-bit range stops at the right edge")
+                << 0.0 << 40000.0 << 28800.0 - (600 + 480) - 600;
+        QTest::newRow("below the range stops at the left edge") << 30000.0 << -10000.0 << -120.0;
     }
     void sharedDragRounding()
     {
@@ -225,9 +228,80 @@ private Q_SLOTS:
         QCOMPARE(w.left(), 1000 + 150.75 - 100);
         QCOMPARE(w.top(), 1000 + 20.0 - 10);
         bar.onMouseMove(host::LeftButton, 0, 60000, 0);
-        QVERIFY(w.left() > 32767); // no 16-bit bound here
+        QCOMPARE(w.left(), 28800.0 - (720 + 480) - 600); // no 16-bit bound, the screen's
         bar.onMouseUp(host::LeftButton, 0, 0, 0);
         QVERIFY(!w.windowDrag().Dragging);
+    }
+
+    // However far a title bar is dragged, up under the status bar or off
+    // any edge, the window keeps its title bar below the bar and its close
+    // button and a grip on the screen: a click on it still closes it.
+    void windowsStayReachable_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPointF>("by");
+        const QList<QPair<const char *, QPointF>> ways = {{"up", {0, -30000}},
+                                                          {"left", {-40000, 0}},
+                                                          {"right", {40000, 0}},
+                                                          {"down", {0, 30000}}};
+        for (const char *window : {"app store", "weather", "anime assistant", "message"}) {
+            for (const auto &[name, by] : ways)
+                QTest::newRow(qPrintable(
+                        QStringLiteral("%1, %2").arg(QLatin1String(window), QLatin1String(name))))
+                        << QString::fromLatin1(window) << by;
+        }
+    }
+    void windowsStayReachable()
+    {
+        QFETCH(QString, window);
+        QFETCH(QPointF, by);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        host::Form *form = nullptr;
+        host::PictureBox *bar = nullptr;
+        host::PictureBox *close = nullptr;
+        host::PictureBox *last = nullptr; // the rightmost button of the bar
+        if (window == QLatin1String("message")) {
+            MessageWindow &msg = shell.message();
+            msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"));
+            t.settleMessage();
+            form = &msg;
+            bar = &msg.e().Picture1;
+            close = &msg.e().关闭;
+            last = close;
+        } else {
+            ChromeWindow &w = window == QLatin1String("app store")
+                    ? static_cast<ChromeWindow &>(shell.appStore())
+                    : window == QLatin1String("weather")
+                    ? static_cast<ChromeWindow &>(shell.weather())
+                    : shell.animeAssistant();
+            w.show();
+            t.advance(17 * kFrame);
+            form = &w;
+            bar = &w.titleBar();
+            close = &w.closeButton();
+            last = &w.minimizeButton();
+        }
+        const QPointF grab(2000, 200);
+        t.press(*bar, Qt::LeftButton, grab);
+        t.moveTo(*bar, grab + by);
+        t.release(*bar, Qt::LeftButton, grab);
+        const QRectF screen(0, 0, t.screen().widthTwips(), t.screen().heightTwips());
+        QVERIFY2(form->top() >= 400, qPrintable(QString::number(form->top())));
+        const QPoint corner = close->widget()->mapTo(&t.screen(), QPoint(0, 0));
+        const QRectF button(corner.x() * 15.0, corner.y() * 15.0, close->width(), close->height());
+        QVERIFY2(screen.contains(button),
+                 qPrintable(QStringLiteral("%1,%2").arg(button.left()).arg(button.top())));
+        // Moved back by the grip beside its buttons, then closed.
+        const double left = form->left();
+        const QPointF grip(last->left() + last->width() + 300, 200);
+        t.press(*bar, Qt::LeftButton, grip);
+        t.moveTo(*bar, grip + QPointF(by.x() > 0 ? -1500 : 1500, 0));
+        t.release(*bar, Qt::LeftButton, grip);
+        QVERIFY(form->left() != left);
+        t.click(*close, Qt::LeftButton, {240, 240});
+        t.advance(17 * kFrame);
+        QVERIFY(!form->isLoaded());
     }
 
     void settingsCloseEndsWhenFilesAreMissing()

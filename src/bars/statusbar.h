@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/chrome.h"
 #include "host/clock.h"
 #include "host/elements.h"
 #include "host/form.h"
@@ -24,7 +25,7 @@ public:
 
     static constexpr int kAlphaStep = 5;
     static constexpr double kShrinkStep = 1000;
-    static constexpr double kBarHeight = 400;
+    static constexpr double kBarHeight = chrome::kStatusBarHeight;
     static constexpr int kBarOpacity = 220;
 
     qint16 BarAlpha = 255;

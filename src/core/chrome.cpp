@@ -24,7 +24,7 @@ namespace chrome {
 namespace {
 
 template<class Target>
-void sharedDrag(host::Element &handle, Target &target, DragState &drag, bool anyButton)
+void sharedDrag(host::Element &handle, Target &target, DragState &drag, bool anyButton, Keep keep)
 {
     handle.onMouseDown = [&drag, anyButton](int button, int, double x, double y) {
         if (!anyButton && button != host::LeftButton)
@@ -33,15 +33,18 @@ void sharedDrag(host::Element &handle, Target &target, DragState &drag, bool any
         drag.GrabX = host::toInt16(x);
         drag.GrabY = host::toInt16(y);
     };
-    handle.onMouseMove = [&target, &drag](int, int, double x, double y) {
+    handle.onMouseMove = [&target, &drag, keep](int, int, double x, double y) {
         if (!drag.Dragging)
             return;
         // Single precision, then rounded into the 16-bit record; a drag past
         // its range stops at the range's end.
         const float newLeft = float(target.left()) - float(drag.GrabX) + float(x);
         const float newTop = float(target.top()) - float(drag.GrabY) + float(y);
-        drag.NewLeft = host::toInt16(newLeft);
-        drag.NewTop = host::toInt16(newTop);
+        QPointF place(host::toInt16(newLeft), host::toInt16(newTop));
+        if (keep)
+            place = keep(place);
+        drag.NewLeft = host::toInt16(place.x());
+        drag.NewTop = host::toInt16(place.y());
         target.move(drag.NewLeft, drag.NewTop);
     };
     handle.onMouseUp = [&drag](int, int, double, double) { drag.Dragging = false; };
@@ -49,17 +52,28 @@ void sharedDrag(host::Element &handle, Target &target, DragState &drag, bool any
 
 } // namespace
 
-void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton)
+QPointF reachable(const host::Screen &screen, QPointF wanted, double titleHeight,
+                  double buttonsLeft, double buttonsRight)
 {
-    sharedDrag(handle, target, drag, anyButton);
+    const double lowest = std::max(kStatusBarHeight, screen.heightTwips() - titleHeight);
+    const double leftmost = -buttonsLeft;
+    const double rightmost = std::max(leftmost, screen.widthTwips() - buttonsRight - kGrip);
+    return {std::clamp(wanted.x(), leftmost, rightmost),
+            std::clamp(wanted.y(), kStatusBarHeight, lowest)};
+}
+
+void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton,
+                    Keep keep)
+{
+    sharedDrag(handle, target, drag, anyButton, std::move(keep));
 }
 
 void wireSharedDrag(host::Element &handle, host::Element &target, DragState &drag, bool anyButton)
 {
-    sharedDrag(handle, target, drag, anyButton);
+    sharedDrag(handle, target, drag, anyButton, {});
 }
 
-void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,
+void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag, Keep keep,
                     std::function<void()> whileDragging)
 {
     bar.onMouseDown = [&drag](int button, int, double x, double y) {
@@ -68,11 +82,14 @@ void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &dr
         drag.GrabX = host::toInt32(x);
         drag.GrabY = host::toInt32(y);
     };
-    bar.onMouseMove = [&window, &drag, whileDragging](int, int, double x, double y) {
+    bar.onMouseMove = [&window, &drag, keep, whileDragging](int, int, double x, double y) {
         if (!drag.Dragging)
             return;
-        window.setLeft(window.left() + x - drag.GrabX);
-        window.setTop(window.top() + y - drag.GrabY);
+        QPointF place(window.left() + x - drag.GrabX, window.top() + y - drag.GrabY);
+        if (keep)
+            place = keep(place);
+        window.setLeft(place.x());
+        window.setTop(place.y());
         if (whileDragging)
             whileDragging();
     };
@@ -152,6 +169,13 @@ ChromeWindow::Elements &ChromeWindow::elements()
 
 host::PictureBox &ChromeWindow::titleBar() { return elements().titleBar; }
 
+QPointF ChromeWindow::reachablePlace(QPointF wanted)
+{
+    const double right = std::max(m_spec.closeLeft, m_spec.minimizeLeft) + 480;
+    return chrome::reachable(screen(), wanted, titleBar().height(),
+                             std::min(m_spec.closeLeft, m_spec.minimizeLeft), right);
+}
+
 host::PictureBox &ChromeWindow::closeButton() { return elements().closeButton; }
 
 host::PictureBox &ChromeWindow::minimizeButton() { return elements().minimizeButton; }
@@ -178,10 +202,11 @@ void ChromeWindow::createElements(QWidget *surface)
     };
     chrome::wireHover(e.closeButton, [this] { return m_shell.images().picture(2); });
     chrome::wireHover(e.minimizeButton, [this] { return m_shell.images().picture(4); });
+    const chrome::Keep keep = [this](QPointF wanted) { return reachablePlace(wanted); };
     if (m_spec.drag == DragKind::Shared)
-        chrome::wireSharedDrag(e.titleBar, *this, m_shell.drag, m_spec.dragAnyButton);
+        chrome::wireSharedDrag(e.titleBar, *this, m_shell.drag, m_spec.dragAnyButton, keep);
     else
-        chrome::wireWindowDrag(e.titleBar, *this, *m_windowDrag);
+        chrome::wireWindowDrag(e.titleBar, *this, *m_windowDrag, keep);
     createContent(surface);
     if (!m_spec.contentAboveTitleBar)
         e.titleBar.widget()->raise();

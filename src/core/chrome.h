@@ -5,11 +5,15 @@
 #include "host/form.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QSizeF>
 
 #include <optional>
 
 class Shell;
+namespace host {
+class Screen;
+}
 struct DragState;
 struct WindowDragRecord;
 
@@ -18,11 +22,26 @@ struct WindowDragRecord;
 // keeps 32-bit grab points and moves the window in two steps.
 namespace chrome {
 
+// The settled status bar's height: no window's title bar goes under it.
+inline constexpr double kStatusBarHeight = 400;
+// How much of a title bar beside its buttons stays on the screen to grab.
+inline constexpr double kGrip = 600;
+
+// Where a window dragged to wanted may stand (twips): its title bar below
+// the status bar and above the screen's bottom edge, its buttons (from
+// buttonsLeft to buttonsRight inside the bar) and a grip beside them on the
+// screen, so that it can always be moved back and closed.
+QPointF reachable(const host::Screen &screen, QPointF wanted, double titleHeight,
+                  double buttonsLeft, double buttonsRight);
+// Turns where a drag would put a window into where it may stand.
+using Keep = std::function<QPointF(QPointF wanted)>;
+
 // The handle is grabbed; the target (a window, or the handle itself for the
 // desktop icons) moves.
-void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton);
+void wireSharedDrag(host::Element &handle, host::Form &target, DragState &drag, bool anyButton,
+                    Keep keep);
 void wireSharedDrag(host::Element &handle, host::Element &target, DragState &drag, bool anyButton);
-void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag,
+void wireWindowDrag(host::Element &bar, host::Form &window, WindowDragRecord &drag, Keep keep,
                     std::function<void()> whileDragging = {});
 // The picture a button takes on every mouse move over it; never set back.
 void wireHover(host::PictureBox &button, std::function<host::Picture()> highlighted);
@@ -75,6 +94,8 @@ public:
     WindowDragRecord &windowDrag() { return *m_windowDrag; }
 
     host::PictureBox &titleBar();
+    // Where a drag may put the window: see chrome::reachable().
+    QPointF reachablePlace(QPointF wanted);
     host::PictureBox &closeButton();
     host::PictureBox &minimizeButton();
     host::Timer &fadeIn();

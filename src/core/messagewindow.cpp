@@ -66,7 +66,12 @@ void MessageWindow::createElements(QWidget *surface)
     MessageElements &e = *m_e;
     e.动态调整.setHandler([this] { adjustTick(); });
     e.过渡动画.setHandler([this] { transitionTick(); });
-    chrome::wireSharedDrag(e.Picture1, *this, m_shell.drag, false);
+    // Its close button, the only one in its title bar, stays in reach.
+    chrome::wireSharedDrag(e.Picture1, *this, m_shell.drag, false, [this](QPointF wanted) {
+        const MessageElements &e = *m_e;
+        return chrome::reachable(screen(), wanted, e.Picture1.height(), e.关闭.left(),
+                                 e.关闭.left() + e.关闭.width());
+    });
     chrome::wireHover(e.关闭, [this] { return m_shell.images().picture(6); });
     e.关闭.onMouseDown = [this](int button, int, double, double) {
         if (button == host::LeftButton)

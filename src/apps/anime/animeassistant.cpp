@@ -62,7 +62,9 @@ void AnimeAssistant::wireContent(AnimeElements &elements)
     elements.Command2.onClick = [this] { shell().sidebar().show(); };
     wireEntry(*elements.内容.front(), 0);
     // The window body drags like the title bar, and closes the sidebar.
-    chrome::wireWindowDrag(self(), *this, windowDrag(), [this] { shell().sidebar().unload(); });
+    chrome::wireWindowDrag(
+            self(), *this, windowDrag(), [this](QPointF wanted) { return reachablePlace(wanted); },
+            [this] { shell().sidebar().unload(); });
 }
 
 void AnimeAssistant::contentLoaded()
