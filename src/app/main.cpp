@@ -8,6 +8,7 @@
 #include "host/elements.h"
 #include "host/displayscale.h"
 #include "host/fonts.h"
+#include "host/http.h"
 #include "host/language.h"
 #include "host/realclock.h"
 #include "host/screen.h"
@@ -27,6 +28,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How long the end waits for transfers that are giving up.
+constexpr std::chrono::milliseconds kEndBound{500};
 
 // The folder of the executable, found before the application object exists.
 QString programFolder(const char *argv0)
@@ -159,7 +163,14 @@ int main(int argc, char *argv[])
             return browser;
         };
     }
-    screen.onEnd = [](int code) { QCoreApplication::exit(code); };
+    screen.onEnd = [](int code) {
+        // Transfers give up at once, while the event loops they run in are
+        // still alive: the end never waits for a slow site.
+        host::Http::stopTransfers();
+        QCoreApplication::exit(code);
+    };
     shell.start();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    host::Http::waitForTransfers(kEndBound);
+    return code;
 }

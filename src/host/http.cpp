@@ -44,6 +44,10 @@ Result transfer(const QUrl &url, std::chrono::milliseconds asked, qint64 maxByte
 {
     const std::chrono::milliseconds timeout = capped(asked);
     Result result;
+    if (g_stopping) {
+        result.error = QStringLiteral("stopped");
+        return result;
+    }
     if (!allowed(url)) {
         result.error = QStringLiteral("unsupported address");
         return result;
@@ -143,23 +147,29 @@ bool download(const QUrl &url, const QString &path, std::chrono::milliseconds ti
 namespace {
 
 // Transfers wait on the network, not on the processor: their own pool, so
-// thumbnails decoding on the shared one never hold them up.
-struct TransferPool
-{
-    TransferPool() { pool.setMaxThreadCount(4); }
-    ~TransferPool()
-    {
-        g_stopping = true;
-        pool.waitForDone();
-    }
-    QThreadPool pool;
-};
-
+// thumbnails decoding on the shared one never hold them up. It is never
+// destroyed: the program's end must not wait on a transfer (stopTransfers()
+// has them give up first, waitForTransfers() waits a bounded time).
 QThreadPool &transferPool()
 {
-    static TransferPool transfers;
-    return transfers.pool;
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(4);
+        return p;
+    }();
+    return *pool;
 }
+
+} // namespace
+
+void stopTransfers() { g_stopping = true; }
+
+bool waitForTransfers(std::chrono::milliseconds bound)
+{
+    return transferPool().waitForDone(int(bound.count()));
+}
+
+namespace {
 
 template<typename T>
 void later(QObject *receiver, std::function<T()> work, std::function<void(const T &)> done)

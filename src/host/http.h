@@ -25,6 +25,12 @@ inline constexpr std::chrono::milliseconds kDownloadTimeout{30000};
 void setTimeoutCap(std::chrono::milliseconds cap);
 std::chrono::milliseconds capped(std::chrono::milliseconds timeout);
 
+// The program ends: every transfer under way gives up within a tenth of a
+// second, and none starts any more.
+void stopTransfers();
+// Waits at most bound for the transfers to end; false if some still run.
+bool waitForTransfers(std::chrono::milliseconds bound);
+
 struct Result
 {
     bool ok = false; // a complete 2xx body arrived

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <map>
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -23,14 +25,51 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("version"),
                       QStringLiteral("Version the developer site publishes."),
                       QStringLiteral("version"), QStringLiteral("V3.0.0")});
+    parser.addOption({QStringLiteral("slow"),
+                      QStringLiteral("A site (daily, picture, developer, anime, weather, search) "
+                                     "that answers late; may be given more than once."),
+                      QStringLiteral("site")});
+    parser.addOption({QStringLiteral("slow-ms"),
+                      QStringLiteral("How late a slow site answers, in milliseconds."),
+                      QStringLiteral("ms"), QStringLiteral("6000")});
+    parser.addOption({QStringLiteral("log"),
+                      QStringLiteral("Write each request's path to this file."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     SampleSites sites;
+    QFile log(parser.value(QStringLiteral("log")));
+    if (parser.isSet(QStringLiteral("log"))) {
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            QTextStream(stderr) << "sample-sites: cannot write " << log.fileName() << '\n';
+            return 1;
+        }
+        sites.onRequest = [&log](const QByteArray &path) {
+            log.write(path + '\n');
+            log.flush();
+        };
+    }
     if (!sites.listen(quint16(parser.value(QStringLiteral("port")).toUInt()))) {
         QTextStream(stderr) << "sample-sites: cannot listen on 127.0.0.1\n";
         return 1;
     }
     sites.setDeveloperVersion(parser.value(QStringLiteral("version")));
+    const std::map<QString, SampleSites::Site> names
+            = {{QStringLiteral("daily"), SampleSites::Site::Daily},
+               {QStringLiteral("picture"), SampleSites::Site::Picture},
+               {QStringLiteral("developer"), SampleSites::Site::Developer},
+               {QStringLiteral("anime"), SampleSites::Site::Anime},
+               {QStringLiteral("weather"), SampleSites::Site::Weather},
+               {QStringLiteral("search"), SampleSites::Site::Search}};
+    for (const QString &name : parser.values(QStringLiteral("slow"))) {
+        const auto site = names.find(name);
+        if (site == names.end()) {
+            QTextStream(stderr) << "sample-sites: no site called " << name << '\n';
+            return 1;
+        }
+        sites.setMode(site->second, SampleSites::Mode::Slow);
+    }
+    sites.setSlowDelay(std::chrono::milliseconds(parser.value(QStringLiteral("slow-ms")).toInt()));
     const QString ini = sites.sitesIni();
     if (parser.isSet(QStringLiteral("sites-ini"))) {
         QFile file(parser.value(QStringLiteral("sites-ini")));

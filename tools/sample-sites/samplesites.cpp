@@ -231,6 +231,8 @@ SampleSites::Site SampleSites::siteOf(const QByteArray &path) const
 
 SampleSites::Response SampleSites::respond(const QByteArray &path)
 {
+    if (onRequest)
+        onRequest(path);
     QMutexLocker lock(&m_mutex);
     Response r;
     r.contentType = "text/html; charset=utf-8";

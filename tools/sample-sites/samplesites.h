@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -67,6 +68,9 @@ public:
     void setAnimeTimeline(const QByteArray &json);
     void setDeveloperVersion(const QString &version);
     int requestCount(Site site) const;
+    // Told of every request's path, on the server's thread; set before
+    // listen().
+    std::function<void(const QByteArray &path)> onRequest;
 
     // The pages as served, also for tests that feed readers directly.
     static QString dailyPage(const QString &pictureUrl, const QDate &date);
