@@ -118,6 +118,26 @@ private Q_SLOTS:
         QCOMPARE(t.screen().exitCode(), 0);
     }
 
+    // The user's data folder could not be made or written: the boot stops
+    // as for a missing file, and the notice names the folder.
+    void anUnwritableUserFolderIsNamed()
+    {
+        TestShell::Options options;
+        options.unwritableFolder = QStringLiteral("/home/someone/.local/share/pelorix-os");
+        TestShell t(options);
+        Shell &shell = t.build();
+        shell.start();
+        t.advance(2 * kFrame);
+        MessageWindow &msg = shell.message();
+        QVERIFY(msg.isVisible());
+        QCOMPARE(msg.e().Label3.caption(),
+                 QStringLiteral("无法写入用户数据文件夹：/home/someone/.local/share/pelorix-os"));
+        QVERIFY(!shell.boot().e().Timer1.enabled());
+        t.settleMessage();
+        t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+        QVERIFY(t.screen().hasEnded());
+    }
+
     void emptyKeyFileIsCreatedAndPasses()
     {
         TestShell t;

@@ -174,33 +174,52 @@ private Q_SLOTS:
         QCOMPARE(SiteAddresses::fromFile(file(QStringLiteral("missing.ini"))).daily, public_.daily);
     }
 
-    // A build tree or a portable copy works in place; an installed program
-    // (no 配置文件 beside it) reads <prefix>/share and works in the user's
-    // folder.
+    // A folder that can be written works in place, with or without its
+    // 配置文件 (the boot reports what is missing); an installed program
+    // (its files under <prefix>/share, none beside it) and a copy that
+    // cannot be written work in the user's folder.
     void programFolderChoice_data()
     {
         QTest::addColumn<bool>("hasConfig");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("xdgDataHome");
         QTest::addColumn<QString>("shipped");
         QTest::addColumn<QString>("working");
         QTest::addColumn<bool>("perUser");
-        QTest::newRow("build tree") << true << ""
+        QTest::newRow("build tree") << true << false << true << ""
                                     << "usr/lib/x"
                                     << "usr/lib/x" << false;
-        QTest::newRow("installed") << false << ""
+        QTest::newRow("a copy without its 配置文件 works in place") << false << false << true << ""
+                                                                    << "usr/lib/x"
+                                                                    << "usr/lib/x" << false;
+        QTest::newRow("a copy beside an installed program is still a copy")
+                << true << true << true << ""
+                << "usr/lib/x"
+                << "usr/lib/x" << false;
+        QTest::newRow("a copy that cannot be written") << true << false << false << ""
+                                                       << "usr/lib/x"
+                                                       << "home/.local/share/pelorix-os" << true;
+        QTest::newRow("installed") << false << true << false << ""
                                    << "usr/share/pelorix-os"
                                    << "home/.local/share/pelorix-os" << true;
-        QTest::newRow("installed, XDG_DATA_HOME set") << false << "/data"
+        QTest::newRow("installed, run by a user who may write there")
+                << false << true << true << ""
+                << "usr/share/pelorix-os"
+                << "home/.local/share/pelorix-os" << true;
+        QTest::newRow("installed, XDG_DATA_HOME set") << false << true << false << "/data"
                                                       << "usr/share/pelorix-os"
                                                       << "/data/pelorix-os" << true;
         QTest::newRow("installed, relative XDG_DATA_HOME ignored")
-                << false << "data"
+                << false << true << false << "data"
                 << "usr/share/pelorix-os"
                 << "home/.local/share/pelorix-os" << true;
     }
     void programFolderChoice()
     {
         QFETCH(bool, hasConfig);
+        QFETCH(bool, installed);
+        QFETCH(bool, writable);
         QFETCH(QString, xdgDataHome);
         QFETCH(QString, shipped);
         QFETCH(QString, working);
@@ -210,14 +229,35 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(exe));
         if (hasConfig)
             QVERIFY(QDir().mkpath(exe + QStringLiteral("/配置文件")));
+        if (installed)
+            QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/share/pelorix-os/配置文件"))));
         const auto at = [&](const QString &path) {
             return path.startsWith(QLatin1Char('/')) ? path : root.filePath(path);
         };
-        const auto folders = programfolder::choose(
-                exe + QStringLiteral("/"), {xdgDataHome, root.filePath(QStringLiteral("home"))});
+        const auto folders
+                = programfolder::choose(exe + QStringLiteral("/"),
+                                        {xdgDataHome, root.filePath(QStringLiteral("home")),
+                                         [writable](const QString &) { return writable; }});
         QCOMPARE(folders.shipped, at(shipped));
         QCOMPARE(folders.working, at(working));
         QCOMPARE(folders.perUser, perUser);
+    }
+
+    // A user's folder that cannot be made (a file stands where a folder of
+    // its path would go) or written is told apart.
+    void userFolderThatCannotBeUsed()
+    {
+        QTemporaryDir root;
+        const QString file = root.filePath(QStringLiteral("a-file"));
+        put(QStringLiteral("unused"), "x");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(!programfolder::usable(file + QStringLiteral("/pelorix-os")));
+        const QString fine = root.filePath(QStringLiteral("data/pelorix-os"));
+        QVERIFY(programfolder::usable(fine));
+        QVERIFY(QFileInfo(fine).isDir());
+        QVERIFY(!programfolder::usable(fine, {{}, {}, [](const QString &) { return false; }}));
     }
 
     // The user's folder gets every shipped file it lacks, once per version;
@@ -243,12 +283,17 @@ private Q_SLOTS:
         ship(QStringLiteral("配置文件/key.ini"), QByteArray("\x7b\0\0\0", 4));
         ship(QStringLiteral("User/海边日落.jpg"), "picture");
         ship(QStringLiteral("fonts/fonts.conf"), "<fontconfig/>");
+        // A copy of the program folder ships the program itself: never copied.
+        ship(QStringLiteral("pelorix"), "program");
+        ship(QStringLiteral("libpelorix-browser.so"), "library");
 
         auto result = programfolder::fillIn(shipped, working, QStringLiteral("1"));
         QCOMPARE(result.copied, 3);
         QCOMPARE(result.failed, 0);
         QCOMPARE(read(QStringLiteral("User/海边日落.jpg")), QByteArray("picture"));
         QCOMPARE(read(QStringLiteral("fonts/fonts.conf")), QByteArray("<missing>"));
+        QCOMPARE(read(QStringLiteral("pelorix")), QByteArray("<missing>"));
+        QCOMPARE(read(QStringLiteral("libpelorix-browser.so")), QByteArray("<missing>"));
         QVERIFY(QFileInfo(working + QStringLiteral("/壁纸")).isDir());
         QVERIFY(QFileInfo(working + QStringLiteral("/配置文件/Application")).isDir());
         QCOMPARE(QFileInfo(working + QStringLiteral("/配置文件/key.ini")).permissions()

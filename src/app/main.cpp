@@ -106,10 +106,20 @@ int main(int argc, char *argv[])
 
     // A build tree or a portable copy works in place; an installed program
     // works in the user's own folder, filled from what it ships.
-    const programfolder::Folders folders = programfolder::choose(
-            programFolder(argv[0]), {qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()});
-    if (folders.perUser)
-        programfolder::fillIn(folders.shipped, folders.working, QStringLiteral(PELORIX_VERSION));
+    const programfolder::Environment environment{
+            qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(), {}};
+    const programfolder::Folders folders
+            = programfolder::choose(programFolder(argv[0]), environment);
+    // A user's folder that cannot be made or written stops the boot with a
+    // notice that names it.
+    QString unwritable;
+    if (folders.perUser) {
+        if (programfolder::usable(folders.working, environment))
+            programfolder::fillIn(folders.shipped, folders.working,
+                                  QStringLiteral(PELORIX_VERSION));
+        else
+            unwritable = folders.working;
+    }
     const QString &folder = folders.working;
     host::useFontConfig(folders.shipped + QStringLiteral("/fonts"));
 
@@ -144,6 +154,7 @@ int main(int argc, char *argv[])
     config.clock = &clock;
     config.screen = &screen;
     config.programFolder = folder;
+    config.unwritableFolder = unwritable;
     config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
     PelorixShell shell(config);
     PaintReport browserPaint("browser-painted");

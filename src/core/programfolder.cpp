@@ -19,8 +19,10 @@ const QString kFolderName = QStringLiteral("pelorix-os");
 // What filled the folder last; a different version fills it in again.
 const QString kStampName = QStringLiteral(".shipped-version");
 
-bool writable(const QString &folder)
+bool writable(const QString &folder, const Environment &environment)
 {
+    if (environment.writable)
+        return environment.writable(folder);
     return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
@@ -56,17 +58,29 @@ bool copyWhole(const QString &from, const QString &to)
 
 } // namespace
 
+QStringList userFolders()
+{
+    return {config::files::folder(), QStringLiteral("壁纸"), QStringLiteral("User")};
+}
+
 Folders choose(const QString &executableFolder, const Environment &environment)
 {
     const QString exe = QDir::cleanPath(executableFolder);
-    if (QFileInfo(exe + QLatin1Char('/') + config::files::folder()).isDir()) {
-        if (writable(exe))
-            return {exe, exe, false};
-        // A copy on a read-only medium: its files, the user's folder.
-        return {exe, perUserFolder(environment), true};
-    }
-    return {QDir::cleanPath(exe + QStringLiteral("/../../share/") + kFolderName),
-            perUserFolder(environment), true};
+    const QString share = QDir::cleanPath(exe + QStringLiteral("/../../share/") + kFolderName);
+    const bool ownFiles = QFileInfo(exe + QLatin1Char('/') + config::files::folder()).isDir();
+    // Installed: the program beside no files of its own, its shipped files
+    // under <prefix>/share. Never written, whoever runs it.
+    if (!ownFiles && QFileInfo(share + QLatin1Char('/') + config::files::folder()).isDir())
+        return {share, perUserFolder(environment), true};
+    if (writable(exe, environment))
+        return {exe, exe, false};
+    // A copy on a read-only medium: its files, the user's folder.
+    return {exe, perUserFolder(environment), true};
+}
+
+bool usable(const QString &working, const Environment &environment)
+{
+    return QDir().mkpath(working) && writable(working, environment);
 }
 
 FillResult fillIn(const QString &shipped, const QString &working, const QString &version)
@@ -81,24 +95,24 @@ FillResult fillIn(const QString &shipped, const QString &working, const QString 
         result.skipped = true;
         return result;
     }
-    const QDir from(shipped);
-    QDirIterator it(shipped, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = from.relativeFilePath(source);
-        // The font mapping is read from where it is shipped.
-        if (relative.startsWith(QLatin1String("fonts/")))
-            continue;
+    const auto copyIfMissing = [&](const QString &relative) {
         const QString target = working + QLatin1Char('/') + relative;
         // Anything there, even a broken link or a folder, is the user's.
         if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
-            continue;
+            return;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        if (copyWhole(source, target))
+        if (copyWhole(shipped + QLatin1Char('/') + relative, target))
             ++result.copied;
         else
             ++result.failed;
+    };
+    const QDir from(shipped);
+    for (const QString &folder : userFolders()) {
+        QDirIterator it(shipped + QLatin1Char('/') + folder,
+                        QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            copyIfMissing(from.relativeFilePath(it.next()));
     }
     // Only a complete fill is recorded, so a failed one is tried again.
     if (result.failed == 0 && QFileInfo(shipped).isDir())

@@ -50,6 +50,9 @@ struct HostConfig
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where the browser library is found; the executable's folder when empty.
     QString libraryFolder;
+    // The user's data folder, when it could not be made or written: the
+    // boot stops and says so.
+    QString unwritableFolder;
 };
 
 // What the core windows ask of the windows above them. The place that

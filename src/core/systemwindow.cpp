@@ -61,6 +61,10 @@ void SystemWindow::loaded()
     if (shell.links.loadPassword)
         shell.links.loadPassword();
     e().Fileservice.setEnabled(true);
+    // Nothing could be kept where the system would keep it: the boot stops,
+    // as for a missing file, and its notice names the folder.
+    if (!shell.config().unwritableFolder.isEmpty())
+        shell.FilesMissing = true;
     // What writes cut short by a power loss left behind (a copy of key.ini
     // among them) goes before anything reads the folder.
     config::removeStrayTemporaries(shell.programFolder());
@@ -114,8 +118,11 @@ void SystemWindow::fileTick()
     Shell &shell = context();
     if (!shell.FilesMissing)
         return;
+    const QString unwritable = shell.config().unwritableFolder;
     shell.message().showNotice(
-            QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
+            unwritable.isEmpty()
+                    ? QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。")
+                    : QStringLiteral("无法写入用户数据文件夹：") + unwritable);
     if (shell.boot().isLoaded())
         shell.boot().e().Timer1.setEnabled(false);
     e().Fileservice.setEnabled(false);

@@ -78,6 +78,7 @@ Shell &TestShell::build()
     config.clock = &m_clock;
     config.screen = m_screen.get();
     config.programFolder = m_dir.path();
+    config.unwritableFolder = m_options.unwritableFolder;
     if (m_options.start.isValid())
         config.now = [this] { return m_options.start.addMSecs(m_clock.now()); };
     if (m_sites) {

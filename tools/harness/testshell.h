@@ -28,6 +28,8 @@ public:
         // The wall time when the clock reads 0; it then follows the manual
         // clock. Invalid: the real time.
         QDateTime start;
+        // The user's folder that could not be made or written, if any.
+        QString unwritableFolder;
     };
     TestShell();
     explicit TestShell(Options options);
