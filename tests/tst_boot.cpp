@@ -213,6 +213,9 @@ private Q_SLOTS:
                 << QStringLiteral("您的网络连接异常,暂时无法提供服务\r\n请检查您的网络后重启再试?");
         QTest::newRow("malformed page") << "malformed" << false << QString();
         QTest::newRow("picture missing on the site") << "pic404" << false << desc;
+        // The page is good and asks for a new picture, but what comes is no
+        // picture: the last good one stays.
+        QTest::newRow("picture that does not decode") << "picjunk" << false << desc;
     }
     void dailyPicture()
     {
@@ -256,6 +259,9 @@ private Q_SLOTS:
         else if (row == QLatin1String("pic404")) {
             oldPicture(QDateTime(today.addDays(-2), QTime(12, 0)));
             t.sites().setMode(Site::Picture, Mode::NotFound);
+        } else if (row == QLatin1String("picjunk")) {
+            oldPicture(QDateTime(today.addDays(-2), QTime(12, 0)));
+            t.sites().setMode(Site::Picture, Mode::Malformed);
         }
         const QByteArray before = t.readFile(QStringLiteral("壁纸/必应美图.jpg"));
         Shell &shell = t.build();

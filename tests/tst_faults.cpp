@@ -9,6 +9,7 @@
 #include "host/http.h"
 #include "host/picture.h"
 
+#include "core/messagewindow.h"
 #include "testmain.h"
 #include "testshell.h"
 
@@ -69,6 +70,9 @@ private Q_SLOTS:
                  qPrintable(result));
         if (readable)
             QCOMPARE(result, QStringLiteral("已经是最新版本了！"));
+        // A page past the size cap is not read at all: no new version.
+        if (mode == Mode::Huge)
+            QCOMPARE(result, QStringLiteral("网络连接异常，请检查您的网络后再试。"));
 
         WeatherWindow &weather = shell.weather();
         weather.show();

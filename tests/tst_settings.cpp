@@ -388,6 +388,11 @@ private Q_SLOTS:
                 << "V3.1.0" << true << 1 << newer << true;
         QTest::newRow("new version, automatic updating off")
                 << "V3.1.0" << true << 0 << newer << false;
+        // Any other version on the site counts as a new one, an older too.
+        QTest::newRow("older version on the site")
+                << "V2.9.9" << true << 1
+                << QString(newer).replace(QStringLiteral("V3.1.0"), QStringLiteral("V2.9.9"))
+                << true;
         QTest::newRow("unreachable")
                 << "V3.0.0" << false << 1 << "网络连接异常，请检查您的网络后再试。" << false;
     }
@@ -413,8 +418,8 @@ private Q_SLOTS:
                                          : QStringLiteral("无法访问此页面").toUtf8()));
         if (prompt) {
             QCOMPARE(t.messageText(),
-                     QStringLiteral(
-                             "检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"));
+                     QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:")
+                             + version);
             QVERIFY(shell.message().e().确认按钮.isVisible());
             t.settleMessage();
             t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
