@@ -2,7 +2,7 @@
 // the manual clock with the sample timeline.
 #include "apps/anime/animeassistant.h"
 #include "apps/browser/browserwindow.h"
-#include "bars/sidebar.h"
+#include "apps/anime/sidebar.h"
 #include "bars/statusbar.h"
 #include "core/messagewindow.h"
 #include "core/systemcommands.h"
@@ -148,28 +148,28 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         QVERIFY(open(t, a));
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(20000); // past midnight
         QCOMPARE(shell.now().date(), QDate(2026, 2, 12));
         Sidebar &side = shell.sidebar();
         const auto choose = [&](int k) {
-            t.click(*side.e().选项卡[size_t(k)], Qt::LeftButton, {150, 150});
+            t.click(*E(side).选项卡[size_t(k)], Qt::LeftButton, {150, 150});
             t.advance(1000);
         };
         const auto entries = [&] {
             QStringList lines;
-            for (const auto &l : a.c().内容)
+            for (const auto &l : C(a).内容)
                 lines << l->caption();
             return lines;
         };
         choose(0);
-        QCOMPARE(side.e().选项卡[0]->caption(), QStringLiteral("2-05"));
-        QCOMPARE(a.c().日期.caption(), QStringLiteral("2-05      星期四"));
+        QCOMPARE(E(side).选项卡[0]->caption(), QStringLiteral("2-05"));
+        QCOMPARE(C(a).日期.caption(), QStringLiteral("2-05      星期四"));
         QCOMPARE(entries(), QStringList({"18:00        乙", "19:30        丙"}));
         choose(1);
-        QCOMPARE(a.c().日期.caption(), QStringLiteral("2-6      星期五"));
+        QCOMPARE(C(a).日期.caption(), QStringLiteral("2-6      星期五"));
         QCOMPARE(entries(), QStringList({"这一天没有番剧更新"}));
-        t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+        t.click(*C(a).内容.front(), Qt::LeftButton, {150, 100});
         QVERIFY(!shell.message().isLoaded());
         choose(12); // 2-17, not in the timeline
         QCOMPARE(entries(), QStringList({"这一天没有番剧更新"}));
@@ -186,14 +186,14 @@ private Q_SLOTS:
         shell.desktop().show();
         AnimeAssistant &a = shell.animeAssistant();
         QVERIFY(open(t, a));
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50); // the sidebar slides out beside the assistant
-        t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+        t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
         for (int round = 0; round < 2; ++round) {
-            t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+            t.click(*C(a).内容.front(), Qt::LeftButton, {150, 100});
             t.settleMessage();
-            QVERIFY(shell.message().e().Image2.isVisible());
-            t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
+            QVERIFY(E(shell.message()).Image2.isVisible());
+            t.click(E(shell.message()).Image2, Qt::LeftButton, {200, 200});
             QCOMPARE(t.messageText(),
                      QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
             QVERIFY(a.isVisible());
@@ -209,10 +209,10 @@ private Q_SLOTS:
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
         QVERIFY(arrived(t, a));
-        QVERIFY(a.strHtml.startsWith(QStringLiteral("{\"code\":0")));
+        QVERIFY(a.timelineText().startsWith(QStringLiteral("{\"code\":0")));
         QVERIFY(a.isTopmost());
         t.advance(17 * kFrame);
-        AnimeElements &c = a.c();
+        AnimeElements &c = C(a);
         QCOMPARE(c.内容.front()->caption(), AnimeAssistant::hint());
         t.click(*c.内容.front());
         QVERIFY(!shell.message().isLoaded()); // no day chosen yet
@@ -226,19 +226,19 @@ private Q_SLOTS:
         QCOMPARE(side.height(), a.height());
         QCOMPARE(side.StepCounter, 1);
         const QDate today = QDate::currentDate();
-        QCOMPARE(side.e().选项卡[0]->caption(), web::tabDateText(today, 0));
-        QCOMPARE(side.e().选项卡[12]->caption(), web::tabDateText(today, 12));
-        QCOMPARE(side.e().选项卡[12]->top(), 1005 + 12 * 600.0);
+        QCOMPARE(E(side).选项卡[0]->caption(), web::tabDateText(today, 0));
+        QCOMPARE(E(side).选项卡[12]->caption(), web::tabDateText(today, 12));
+        QCOMPARE(E(side).选项卡[12]->top(), 1005 + 12 * 600.0);
         QList<int> opacities;
         for (int i = 0; i < 5; ++i) {
             t.advance(50);
             opacities << side.opacity();
         }
         QCOMPARE(opacities, QList<int>({225, 210, 195, 180, 165}));
-        QVERIFY(!side.e().Timer1.enabled());
+        QVERIFY(!E(side).Timer1.enabled());
         QCOMPARE(a.left(), start + 5 * 4995 / 10.0);
 
-        host::Label &todayTab = *side.e().选项卡[6];
+        host::Label &todayTab = *E(side).选项卡[6];
         t.click(todayTab, Qt::LeftButton, {150, 150});
         const QString weekday
                 = QLocale(QLocale::Chinese, QLocale::China).dayName(today.dayOfWeek());
@@ -250,25 +250,25 @@ private Q_SLOTS:
         t.advance(100 * (lists.AnimeTitle.size() - 1));
         QCOMPARE(a.entryCount(), lists.AnimeTitle.size());
         QCOMPARE(c.内容.back()->top(), 1920 + 500.0 * (lists.AnimeTitle.size() - 1));
-        QVERIFY(!side.e().Timer3.enabled());
-        QCOMPARE(side.MarkerPosition, host::toInt16(side.e().Shape1.top()));
+        QVERIFY(!E(side).Timer3.enabled());
+        QCOMPARE(side.MarkerPosition, host::toInt16(E(side).Shape1.top()));
 
         // Clicking an entry: details in the message window, its link there.
         t.click(*c.内容[1], Qt::LeftButton, {150, 100});
-        QCOMPARE(shell.message().e().Label3.caption(),
+        QCOMPARE(E(shell.message()).Label3.caption(),
                  lists.AnimeTitle[1] + QStringLiteral("\r\n") + lists.AnimeIndex[1]);
-        QVERIFY(shell.message().e().Image2.isVisible());
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
-        QCOMPARE(a.IndexMark, qint16(1));
+        QVERIFY(E(shell.message()).Image2.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
+        QCOMPARE(a.indexMark(), qint16(1));
         // The sidebar lost the focus: it slides back in six steps, and the
         // assistant stands where it began.
-        QVERIFY(side.e().Timer2.enabled());
+        QVERIFY(E(side).Timer2.enabled());
         t.advance(6 * 50);
         QVERIFY(!side.isLoaded());
         QCOMPARE(a.left(), start);
 
         t.settleMessage();
-        t.click(shell.message().e().Image2, Qt::LeftButton, {200, 200});
+        t.click(E(shell.message()).Image2, Qt::LeftButton, {200, 200});
         QVERIFY(shell.browser()->window().isVisible());
         QVERIFY(!a.isVisible());
         QVERIFY(!shell.message().isLoaded());
@@ -305,33 +305,33 @@ private Q_SLOTS:
         const double start = a.left();
         const double step = 4995 / 10.0;
         Sidebar &side = shell.sidebar();
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(2 * 50);
         t.click(a.titleBar(), Qt::LeftButton, {9000, 300}); // focus lost mid-slide
-        QVERIFY(side.e().Timer2.enabled());
-        QVERIFY(!side.e().Timer1.enabled());
+        QVERIFY(E(side).Timer2.enabled());
+        QVERIFY(!E(side).Timer1.enabled());
         t.advance(50);
         QCOMPARE(a.left(), start + step);
         t.click(side.self(), Qt::LeftButton, {4000, 200}); // and regained
-        QVERIFY(side.e().Timer1.enabled());
-        QVERIFY(!side.e().Timer2.enabled());
+        QVERIFY(E(side).Timer1.enabled());
+        QVERIFY(!E(side).Timer2.enabled());
         t.advance(10 * 50);
-        QVERIFY(!side.e().Timer1.enabled());
+        QVERIFY(!E(side).Timer1.enabled());
         QCOMPARE(a.left(), start + 5 * step);
         QCOMPARE(side.left() + side.width(), a.left());
-        t.click(side.e().Image1);
+        t.click(E(side).Image1);
         t.advance(10 * 50);
         QVERIFY(!side.isLoaded());
         QCOMPARE(a.left(), start);
         // Opened again after the body drag closed it mid-way: a full slide.
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(3 * 50);
         t.press(a.self(), Qt::LeftButton, {8000, 6000});
         t.moveTo(a.self(), {8300, 6000});
         t.release(a.self(), Qt::LeftButton, {8300, 6000});
         QVERIFY(!side.isLoaded());
         const double here = a.left();
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(10 * 50);
         QCOMPARE(a.left(), here + 5 * step);
     }
@@ -342,7 +342,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         QVERIFY(open(t, a));
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
         // The title bar drag keeps the sidebar; the body drag closes it.
         t.press(a.titleBar(), Qt::LeftButton, {6000, 300});
@@ -353,7 +353,7 @@ private Q_SLOTS:
         t.moveTo(a.self(), {8300, 6000});
         QVERIFY(!shell.sidebar().isLoaded());
         t.release(a.self(), Qt::LeftButton, {8000, 6000});
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         QVERIFY(shell.sidebar().isLoaded());
         t.advance(5 * 50); // slid out: the close button is uncovered
         t.click(a.closeButton());
@@ -379,18 +379,18 @@ private Q_SLOTS:
         AnimeAssistant &a = shell.animeAssistant();
         a.show();
         QVERIFY(a.timelineLoading());
-        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::loadingText());
-        const QString before = shell.statusBar().e().时间.caption();
+        QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::loadingText());
+        const QString before = E(shell.statusBar()).时间.caption();
         t.advance(2000); // the manual clock runs on; the answer is not here yet
         QVERIFY(a.timelineLoading());
         QCOMPARE(a.opacity(), 255);
-        QVERIFY(shell.statusBar().e().时间.caption() != before);
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        QVERIFY(E(shell.statusBar()).时间.caption() != before);
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
-        t.click(*shell.sidebar().e().选项卡[0], Qt::LeftButton, {150, 150}); // 2-5
-        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::loadingText());
+        t.click(*E(shell.sidebar()).选项卡[0], Qt::LeftButton, {150, 150}); // 2-5
+        QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::loadingText());
         QVERIFY(arrived(t, a));
-        QCOMPARE(a.c().内容.front()->caption(), QStringLiteral("18:00        乙"));
+        QCOMPARE(C(a).内容.front()->caption(), QStringLiteral("18:00        乙"));
         // A second opening while one is on its way opens nothing twice.
         t.click(a.closeButton());
         t.advance(17 * kFrame);
@@ -412,17 +412,17 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AnimeAssistant &a = shell.animeAssistant();
         QVERIFY(open(t, a));
-        QVERIFY(a.strHtml.isEmpty());
-        QVERIFY(a.c().内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));
-        t.click(a.c().Command2, Qt::LeftButton, {400, 400});
+        QVERIFY(a.timelineText().isEmpty());
+        QVERIFY(C(a).内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
-        t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+        t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
         t.advance(500);
-        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::fetchFailedText());
+        QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::fetchFailedText());
         QCOMPARE(a.entryCount(), 1);
-        t.click(*shell.sidebar().e().选项卡[0], Qt::LeftButton, {150, 150});
-        QCOMPARE(a.c().内容.front()->caption(), AnimeAssistant::fetchFailedText());
-        t.click(*a.c().内容.front(), Qt::LeftButton, {150, 100});
+        t.click(*E(shell.sidebar()).选项卡[0], Qt::LeftButton, {150, 150});
+        QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::fetchFailedText());
+        t.click(*C(a).内容.front(), Qt::LeftButton, {150, 100});
         QVERIFY(!shell.message().isLoaded());
     }
 };

@@ -152,10 +152,10 @@ private Q_SLOTS:
         Shell &shell = t.build();
         MyFilesWindow &files = shell.myFiles();
         files.show();
-        QCOMPARE(files.c().List1.count(), 6);
+        QCOMPARE(C(files).List1.count(), 6);
         QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
         t.advance(17 * kFrame);
-        QListWidget *list = files.c().List1.list();
+        QListWidget *list = C(files).List1.list();
         for (int row = 0; row < 4; ++row) {
             list->setCurrentRow(row);
             files.openCurrent();
@@ -171,7 +171,7 @@ private Q_SLOTS:
         for (int row = 4; row < 6; ++row) {
             list->setCurrentRow(row);
             files.openCurrent();
-            host::MediaView &media = shell.videoPlayer().c().MediaPlayer;
+            host::MediaView &media = C(shell.videoPlayer()).MediaPlayer;
             QVERIFY(waitUntil(
                     [&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
                     20000));

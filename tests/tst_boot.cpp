@@ -32,7 +32,7 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         shell.start();
-        BootElements &e = shell.boot().e();
+        BootElements &e = E(shell.boot());
         QCOMPARE(e.开机Logo.left(), 1920 * 15 / 2 - 1600.0);
         QCOMPARE(e.开机Logo.top(), 1080 * 15 / 2.0);
         QCOMPARE(e.进度条边框.top(), e.开机Logo.top() + 3000);
@@ -41,9 +41,9 @@ private Q_SLOTS:
         QCOMPARE(e.Progress.width(), 0.0);
         QVERIFY(shell.boot().isDrawn());
         QVERIFY(!shell.system().isVisible());
-        QCOMPARE(shell.system().Screensize, QStringLiteral("1920*1080"));
-        QCOMPARE(shell.system().ScreenWidth, 1920);
-        QCOMPARE(shell.system().ScreenHeight, 1080);
+        QCOMPARE(shell.system().screensize(), QStringLiteral("1920*1080"));
+        QCOMPARE(Inspect::screenWidth(shell.system()), 1920);
+        QCOMPARE(shell.system().screenHeight(), 1080);
     }
 
     void progressStages_data()
@@ -68,11 +68,11 @@ private Q_SLOTS:
         Shell &shell = t.build();
         shell.start();
         t.advance(ticks * kFrame);
-        BootElements &e = shell.boot().e();
+        BootElements &e = E(shell.boot());
         QCOMPARE(shell.boot().ProgressCount, ticks * 100);
         QCOMPARE(e.Progress.width(), width);
         QCOMPARE(e.Timer1.enabled(), running);
-        QCOMPARE(shell.system().e().Getpicurlservice.enabled(), !running);
+        QCOMPARE(E(shell.system()).Getpicurlservice.enabled(), !running);
         QVERIFY(!shell.FilesMissing);
     }
 
@@ -100,20 +100,20 @@ private Q_SLOTS:
         t.advance(kFrame);
         MessageWindow &msg = shell.message();
         QVERIFY(msg.isVisible());
-        QCOMPARE(msg.e().Label3.caption(),
+        QCOMPARE(E(msg).Label3.caption(),
                  QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。"));
-        QVERIFY(!msg.e().确认按钮.isVisible());
-        QVERIFY(!msg.e().取消按钮.isVisible());
-        QVERIFY(msg.e().关闭.isVisible());
-        QVERIFY(!shell.boot().e().Timer1.enabled());
-        const double stopped = shell.boot().e().Progress.width();
+        QVERIFY(!E(msg).确认按钮.isVisible());
+        QVERIFY(!E(msg).取消按钮.isVisible());
+        QVERIFY(E(msg).关闭.isVisible());
+        QVERIFY(!E(shell.boot()).Timer1.enabled());
+        const double stopped = E(shell.boot()).Progress.width();
         t.advance(60 * kFrame);
-        QCOMPARE(shell.boot().e().Progress.width(), stopped);
+        QCOMPARE(E(shell.boot()).Progress.width(), stopped);
         QVERIFY(stopped < 4080);
-        QVERIFY(!shell.system().e().Getpicurlservice.enabled());
+        QVERIFY(!E(shell.system()).Getpicurlservice.enabled());
         QVERIFY(msg.isDrawn());
         QCOMPARE(msg.opacity(), MessageWindow::kSettledOpacity);
-        t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+        t.click(E(msg).关闭, Qt::LeftButton, {240, 240});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);
     }
@@ -130,11 +130,11 @@ private Q_SLOTS:
         t.advance(2 * kFrame);
         MessageWindow &msg = shell.message();
         QVERIFY(msg.isVisible());
-        QCOMPARE(msg.e().Label3.caption(),
+        QCOMPARE(E(msg).Label3.caption(),
                  QStringLiteral("无法写入用户数据文件夹：/home/someone/.local/share/pelorix-os"));
-        QVERIFY(!shell.boot().e().Timer1.enabled());
+        QVERIFY(!E(shell.boot()).Timer1.enabled());
         t.settleMessage();
-        t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+        t.click(E(msg).关闭, Qt::LeftButton, {240, 240});
         QVERIFY(t.screen().hasEnded());
     }
 
@@ -159,18 +159,18 @@ private Q_SLOTS:
         QVERIFY(shell.statusBar().isTopmost());
         QVERIFY(shell.desktop().isVisible());
         QVERIFY(!shell.FilesMissing);
-        SystemElements &sys = shell.system().e();
+        SystemElements &sys = E(shell.system());
         QVERIFY(!sys.Fileservice.enabled());
         QVERIFY(sys.Wallpaperservice.enabled());
         QVERIFY(!sys.Getpicurlservice.enabled());
         QVERIFY(!sys.Getpicservice.enabled());
         QCOMPARE(QImage(t.path(QStringLiteral("壁纸/必应美图.jpg"))).size(), QSize(1920, 1080));
         t.advance(2 * kFrame);
-        QCOMPARE(shell.system().AutoUpdate, 1);
-        QCOMPARE(shell.system().Wallpaper, 0);
+        QCOMPARE(shell.system().autoUpdate(), 1);
+        QCOMPARE(shell.system().wallpaper(), 0);
         QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
         QCOMPARE(shell.statusBar().self().picture().storeIndex, 7);
-        QCOMPARE(shell.desktop().e().Weather.geometry(), QRectF(1320, 6720, 1080, 1080));
+        QCOMPARE(E(shell.desktop()).Weather.geometry(), QRectF(1320, 6720, 1080, 1080));
     }
 
     void bootFadesInSeventeenSteps()
@@ -179,7 +179,7 @@ private Q_SLOTS:
         t.sites().setMode(Site::Daily, Mode::Unreachable);
         Shell &shell = t.build();
         shell.start();
-        QVERIFY(t.stepUntil([&] { return shell.boot().e().Timer2.enabled(); }));
+        QVERIFY(t.stepUntil([&] { return E(shell.boot()).Timer2.enabled(); }));
         QList<int> alphas;
         for (int i = 0; i < 17 && shell.boot().isLoaded(); ++i) {
             t.advance(kFrame);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         shell.start();
         t.advance(41 * kFrame);
-        SystemElements &sys = shell.system().e();
+        SystemElements &sys = E(shell.system());
         QVERIFY(sys.Getpicurlservice.enabled());
         for (int i = 0; i < 200; ++i) {
             t.advance(kFrame);
@@ -305,9 +305,9 @@ private Q_SLOTS:
         }
         QVERIFY(sys.Spareserver.busy());
         QVERIFY(sys.Getpicurlservice.enabled());
-        QVERIFY(!shell.boot().e().Timer2.enabled());
+        QVERIFY(!E(shell.boot()).Timer2.enabled());
         QVERIFY(shell.commands().DailyPictureInfo.isEmpty());
-        QCOMPARE(shell.boot().e().Progress.width(), 4080.0);
+        QCOMPARE(E(shell.boot()).Progress.width(), 4080.0);
     }
 
     void wallpaperChoices_data()
@@ -344,7 +344,7 @@ private Q_SLOTS:
             QCOMPARE(shown.file, shell.desktop().PicPath);
         else // the design picture stays: neither built in nor a file
             QVERIFY(!shown.isNull() && shown.storeIndex == 0 && shown.file.isEmpty());
-        QCOMPARE(shell.system().e().Wallpaperservice.enabled(), serviceRuns);
+        QCOMPARE(E(shell.system()).Wallpaperservice.enabled(), serviceRuns);
         if (storeIndex == 8) {
             // A change of the file shows within a tick.
             t.writeFile(QStringLiteral("配置文件/Desktopwallpaper.ini"), "0\r\n");

@@ -25,8 +25,8 @@ class TestBrowser final : public QObject
     }
     static void enter(TestShell &t, BrowserWindow &b, const QString &text)
     {
-        QLineEdit *edit = b.c().地址栏.edit();
-        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
+        QLineEdit *edit = C(b).地址栏.edit();
+        t.click(C(b).地址栏, Qt::LeftButton, {600, 200});
         edit->setText(text);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Return);
@@ -44,19 +44,19 @@ private Q_SLOTS:
         Shell &shell = t.build();
         auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
-        QVERIFY(!b.c().SSTab1.isVisible());
+        QVERIFY(!C(b).SSTab1.isVisible());
         t.advance(17 * kFrame);
-        QVERIFY(b.c().SSTab1.isVisible());
+        QVERIFY(C(b).SSTab1.isVisible());
         QCOMPARE(b.tabCount(), 1);
-        QCOMPARE(b.c().SSTab1.caption(0), QStringLiteral("空白页"));
-        QCOMPARE(b.c().地址栏.text(), BrowserWindow::placeholder());
-        QVERIFY(!b.c().关闭标签.isVisible());
+        QCOMPARE(C(b).SSTab1.caption(0), QStringLiteral("空白页"));
+        QCOMPARE(C(b).地址栏.text(), BrowserWindow::placeholder());
+        QVERIFY(!C(b).关闭标签.isVisible());
         // A click clears only the exact placeholder.
-        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
-        QVERIFY(b.c().地址栏.text().isEmpty());
-        b.c().地址栏.setText(QStringLiteral("abc"));
-        t.click(b.c().地址栏, Qt::LeftButton, {600, 200});
-        QCOMPARE(b.c().地址栏.text(), QStringLiteral("abc"));
+        t.click(C(b).地址栏, Qt::LeftButton, {600, 200});
+        QVERIFY(C(b).地址栏.text().isEmpty());
+        C(b).地址栏.setText(QStringLiteral("abc"));
+        t.click(C(b).地址栏, Qt::LeftButton, {600, 200});
+        QCOMPARE(C(b).地址栏.text(), QStringLiteral("abc"));
     }
 
     // The field edits like any box: a click places the caret, a double
@@ -68,16 +68,16 @@ private Q_SLOTS:
         auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
-        QLineEdit *edit = b.c().地址栏.edit();
+        QLineEdit *edit = C(b).地址栏.edit();
         edit->setText(QStringLiteral("hello world"));
         // Inside "hello", past the box's small inner margin.
         const int x = 3 + edit->fontMetrics().horizontalAdvance(QStringLiteral("hel"));
         const QPointF at(x * 15.0, 200);
-        t.click(b.c().地址栏, Qt::LeftButton, at);
+        t.click(C(b).地址栏, Qt::LeftButton, at);
         QVERIFY(edit->hasFocus());
         QVERIFY2(edit->cursorPosition() > 0 && edit->cursorPosition() < 5,
                  qPrintable(QString::number(edit->cursorPosition())));
-        t.doubleClick(b.c().地址栏, at);
+        t.doubleClick(C(b).地址栏, at);
         QCOMPARE(edit->selectedText(), QStringLiteral("hello"));
         QCOMPARE(edit->text(), QStringLiteral("hello world"));
     }
@@ -130,10 +130,10 @@ private Q_SLOTS:
         QVERIFY2(loaded(v, title), qPrintable(v.view()->title()));
         QCOMPARE(t.sites().requestCount(direct ? Site::Developer : Site::Search), 1);
         // After the page has loaded the field shows its name, the tab its title.
-        QCOMPARE(b.c().地址栏.text(), title);
-        QCOMPARE(b.c().SSTab1.caption(0), title);
+        QCOMPARE(C(b).地址栏.text(), title);
+        QCOMPARE(C(b).SSTab1.caption(0), title);
         // The header marks no shortcut letter: "&" shows as typed.
-        QCOMPARE(b.c().SSTab1.headers()->tabText(0),
+        QCOMPARE(C(b).SSTab1.headers()->tabText(0),
                  QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 
@@ -144,8 +144,8 @@ private Q_SLOTS:
         auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
-        b.c().地址栏.edit()->setFocus();
-        QTest::keyClick(b.c().地址栏.edit(), Qt::Key_Return);
+        C(b).地址栏.edit()->setFocus();
+        QTest::keyClick(C(b).地址栏.edit(), Qt::Key_Return);
         QVERIFY(loaded(b.currentView(),
                        BrowserWindow::placeholder() + QStringLiteral("_百度搜索")));
     }
@@ -164,12 +164,12 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return b.tabCount() == 2; }, kLoad));
         QCOMPARE(b.currentTab(), 1);
         QVERIFY(loaded(b.webBrowser(1), QStringLiteral("关于 Pelorix OS")));
-        QCOMPARE(b.c().SSTab1.caption(1), QStringLiteral("关于 Pelorix OS"));
-        QVERIFY(b.c().关闭标签.isVisible());
+        QCOMPARE(C(b).SSTab1.caption(1), QStringLiteral("关于 Pelorix OS"));
+        QVERIFY(C(b).关闭标签.isVisible());
 
         // From an earlier tab the page loads into the following tab's view.
-        b.c().SSTab1.setCurrentPage(0);
-        QVERIFY(!b.c().关闭标签.isVisible());
+        C(b).SSTab1.setCurrentPage(0);
+        QVERIFY(!C(b).关闭标签.isVisible());
         b.webBrowser(1).navigate(QStringLiteral("about:blank"));
         QVERIFY(waitUntil([&] { return !b.webBrowser(1).isLoading(); }, kLoad));
         clickAbout(b.webBrowser(0));
@@ -178,10 +178,10 @@ private Q_SLOTS:
         QVERIFY(loaded(b.webBrowser(1), QStringLiteral("关于 Pelorix OS")));
 
         // Only the last tab closes; the one before it is selected.
-        t.click(b.c().关闭标签, Qt::LeftButton, {240, 240});
+        t.click(C(b).关闭标签, Qt::LeftButton, {240, 240});
         QCOMPARE(b.tabCount(), 1);
         QCOMPARE(b.currentTab(), 0);
-        QVERIFY(!b.c().关闭标签.isVisible());
+        QVERIFY(!C(b).关闭标签.isVisible());
         b.closeTab();
         QCOMPARE(b.tabCount(), 1);
     }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         b.currentView().navigate(t.sites().url(Site::Developer));
         QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
         const int before = t.sites().requestCount(Site::Developer);
-        t.click(b.c().刷新按钮, Qt::LeftButton, {240, 240});
+        t.click(C(b).刷新按钮, Qt::LeftButton, {240, 240});
         QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before; }, kLoad));
         QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
         t.click(b.titleBar(), Qt::LeftButton, {5000, 200}); // activates the browser

@@ -266,8 +266,8 @@ private Q_SLOTS:
             msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"));
             t.settleMessage();
             form = &msg;
-            bar = &msg.e().Picture1;
-            close = &msg.e().关闭;
+            bar = &E(msg).Picture1;
+            close = &E(msg).关闭;
             last = close;
         } else {
             ChromeWindow &w = window == QLatin1String("app store")

@@ -45,16 +45,16 @@ class TestDesktop final : public QObject
     static void lockFromTheMenuBarAndRollUp(TestShell &t)
     {
         Shell &shell = t.shell();
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
         for (int i = 0; i < 20; ++i)
             t.advance(kFrame);
-        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
         t.advance(1000);
         t.rollUp();
     }
     static void type(TestShell &t, const QString &text)
     {
-        QLineEdit *edit = t.shell().desktop().e().密码.edit();
+        QLineEdit *edit = E(t.shell().desktop()).密码.edit();
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.advance(1000);
         StatusBar &bar = shell.statusBar();
-        StatusBarElements &e = bar.e();
+        StatusBarElements &e = E(bar);
         QCOMPARE(bar.height(), 16200.0);
         QCOMPARE(bar.top(), 16200 / 3000.0);
         QCOMPARE(e.时间.font().pointSizeF(), 72.0);
@@ -105,11 +105,11 @@ private Q_SLOTS:
         QCOMPARE(e.Menu.left(), 28800.0 - 600);
         QVERIFY(e.Menu.isVisible());
         QVERIFY(shell.dock().isVisible());
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(d.Bilibili.isVisible() && d.OSstore.isVisible() && d.Weather.isVisible());
         QVERIFY(!d.密码.isVisible());
         // Automatic updating is on in the shipped Update.ini.
-        QVERIFY(shell.system().e().Updateservice.enabled());
+        QVERIFY(E(shell.system()).Updateservice.enabled());
         // A click on the settled bar does nothing.
         t.click(bar.self(), Qt::LeftButton, {9000, 200});
         QVERIFY(!e.Timer1.enabled());
@@ -149,7 +149,7 @@ private Q_SLOTS:
             return std::abs(r.center().x() - screen.center().x()) <= 30;
         };
         // The cover: clock above the date, both whole and centred.
-        StatusBarElements &cover = shell.statusBar().e();
+        StatusBarElements &cover = E(shell.statusBar());
         const QRectF clock = cover.时间.geometry();
         const QRectF date(cover.日期.left(), cover.日期.top(), cover.日期.textWidth(),
                           cover.日期.height());
@@ -176,18 +176,18 @@ private Q_SLOTS:
         const QRectF dock = shell.dock().geometry();
         QVERIFY2(screen.contains(dock), qPrintable(QStringLiteral("%1").arg(dock.bottom())));
         QVERIFY(centred(dock));
-        for (host::PictureBox *icon : {&shell.desktop().e().Bilibili, &shell.desktop().e().Weather})
+        for (host::PictureBox *icon : {&E(shell.desktop()).Bilibili, &E(shell.desktop()).Weather})
             QVERIFY(icon->geometry().bottom() <= dock.top());
         // The login panel centred like the design and inside the screen.
         shell.password().KeyLock = 1;
         shell.password().ApplyLock();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         const QRectF panel = d.密码.geometry().united(d.登陆键.geometry());
         QVERIFY(screen.contains(panel));
         QCOMPARE(panel.center().x() - screen.center().x(), 14640.0 - 14400.0);
         QVERIFY(panel.top() > 400 && panel.bottom() < dock.top());
         // The settings window names the screen's pixels (the ratio is 1 here).
-        QCOMPARE(shell.system().Screensize,
+        QCOMPARE(shell.system().screensize(),
                  QStringLiteral("%1*%2").arg(logical.width()).arg(logical.height()));
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         StatusBar &bar = shell.statusBar();
         t.click(bar.self(), Qt::LeftButton, {15000, 12000});
         double lowest = 1e9;
-        for (int i = 0; i < 40 && bar.e().Timer1.enabled(); ++i) {
+        for (int i = 0; i < 40 && E(bar).Timer1.enabled(); ++i) {
             t.advance(25);
             lowest = std::min(lowest, bar.height());
         }
@@ -215,7 +215,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        host::PictureBox &icon = shell.desktop().e().Weather;
+        host::PictureBox &icon = E(shell.desktop()).Weather;
         t.press(icon, Qt::LeftButton, {540, 540});
         QVERIFY(shell.drag.Dragging);
         t.moveTo(icon, {1140, 840});
@@ -228,7 +228,7 @@ private Q_SLOTS:
                  QByteArray("currX:2220| currY:7020\\\r\n"));
 
         // A right press starts no drag, but its button up rewrites the file.
-        host::PictureBox &store = shell.desktop().e().OSstore;
+        host::PictureBox &store = E(shell.desktop()).OSstore;
         t.writeFile(QStringLiteral("配置文件/Application/OSstore.ini"), "junk");
         t.press(store, Qt::RightButton, {540, 540});
         QVERIFY(!shell.drag.Dragging);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         Shell &again = t.restart();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        QCOMPARE(again.desktop().e().Weather.geometry().topLeft(), QPointF(2220, 7020));
+        QCOMPARE(E(again.desktop()).Weather.geometry().topLeft(), QPointF(2220, 7020));
     }
 
     void storedIconPlacesAreBroughtInside_data()
@@ -264,7 +264,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        const QRectF icon = shell.desktop().e().Weather.geometry();
+        const QRectF icon = E(shell.desktop()).Weather.geometry();
         const QRectF area(0, 400, 28800, 16200 - 1425 - 400);
         QVERIFY2(area.contains(icon),
                  qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        host::PictureBox &icon = shell.desktop().e().Bilibili;
+        host::PictureBox &icon = E(shell.desktop()).Bilibili;
         t.press(icon, Qt::LeftButton, {300, 300});
         t.moveTo(icon, {300, -3000});
         t.release(icon, Qt::LeftButton, {300, 300});
@@ -301,7 +301,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         host::PictureBox *icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
         ChromeWindow *windows[] = {&shell.animeAssistant(), &shell.appStore(), &shell.weather()};
         const QPointF before = icons[icon]->geometry().topLeft();
@@ -319,7 +319,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         t.click(d.密码, Qt::LeftButton, {300, 200});
         QLineEdit *edit = d.密码.edit();
         QTest::keyClicks(edit, QStringLiteral("923456"));
@@ -345,7 +345,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(!d.密码.isVisible());
         QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
         QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini")));
@@ -372,7 +372,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(d.密码.isVisible());
         QVERIFY(d.登陆键.isVisible());
         QVERIFY(!d.Weather.isVisible());
@@ -387,7 +387,7 @@ private Q_SLOTS:
         t.click(d.登陆键);
         QCOMPARE(t.messageText(), QStringLiteral("密码输入错误,请重试!"));
         QVERIFY(d.密码.text().isEmpty());
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
 
         // Esc with the focus in the password box still asks to leave.
         t.click(d.密码, Qt::LeftButton, {300, 200});
@@ -395,7 +395,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
-        t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!shell.message().isLoaded());
 
         type(t, QStringLiteral("0123456"));
@@ -408,10 +408,10 @@ private Q_SLOTS:
 
         // Locking from the menu bar brings the cover back, and the
         // password is asked again after the roll-up.
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
         for (int i = 0; i < 20; ++i)
             t.advance(kFrame);
-        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
         QVERIFY(!shell.menuBar().isLoaded());
         QCOMPARE(shell.statusBar().height(), 16200.0);
         QVERIFY(shell.statusBar().isTopmost());
@@ -432,7 +432,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(!d.密码.isVisible());
         // A password stored while the desktop is open, as the settings do.
         t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
@@ -450,9 +450,9 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        t.click(shell.statusBar().e().Menu, Qt::RightButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::RightButton, {240, 240});
         QVERIFY(!shell.menuBar().isLoaded());
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
         MenuBar &menu = shell.menuBar();
         QCOMPARE(menu.geometry(), QRectF(28800, 400, 720, 16200 - 400));
         QCOMPARE(menu.opacity(), 220);
@@ -464,29 +464,29 @@ private Q_SLOTS:
         QCOMPARE(lefts.first(), 28750);
         QCOMPARE(lefts.last(), 28050);
         QCOMPARE(menu.left(), 28080.0);
-        QVERIFY(!menu.e().Timer1.enabled());
-        QCOMPARE(menu.e().Shutdown.geometry().topLeft(), QPointF(100, 15200));
-        QCOMPARE(menu.e().Lockscreen.geometry().topLeft(), QPointF(85, 14600));
+        QVERIFY(!E(menu).Timer1.enabled());
+        QCOMPARE(E(menu).Shutdown.geometry().topLeft(), QPointF(100, 15200));
+        QCOMPARE(E(menu).Lockscreen.geometry().topLeft(), QPointF(85, 14600));
 
         // Pressing the menu button again slides it in anew.
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
         QCOMPARE(menu.left(), 28800.0);
         for (int i = 0; i < 15; ++i)
             t.advance(kFrame);
 
-        t.click(menu.e().Shutdown, Qt::RightButton, {240, 240});
-        t.click(menu.e().Lockscreen, Qt::RightButton, {240, 240});
+        t.click(E(menu).Shutdown, Qt::RightButton, {240, 240});
+        t.click(E(menu).Lockscreen, Qt::RightButton, {240, 240});
         QVERIFY(!shell.message().isVisible());
         QVERIFY(menu.isVisible());
-        t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
+        t.click(E(menu).Shutdown, Qt::LeftButton, {240, 240});
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
-        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
+        QCOMPARE(E(shell.message()).Label3.alignment(), Qt::AlignHCenter);
         t.settleMessage();
-        t.click(shell.message().e().取消按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(menu.isVisible());
-        t.click(menu.e().Shutdown, Qt::LeftButton, {240, 240});
+        t.click(E(menu).Shutdown, Qt::LeftButton, {240, 240});
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);
     }
@@ -502,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(dock.left(), 28800 / 2 - 7695 / 2.0);
         QVERIFY(dock.isTopmost());
         QCOMPARE(dock.opacity(), 235);
-        DockElements &e = dock.e();
+        DockElements &e = E(dock);
         host::Image *buttons[]
                 = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
         ChromeWindow *windows[] = {&shell.videoPlayer(), &shell.browser()->window(),
@@ -570,13 +570,13 @@ private Q_SLOTS:
         QCOMPARE(menu.opacity(), 200);
         t.click(desk, Qt::RightButton, {6000, 4500});
         QCOMPARE(menu.geometry().topLeft(), QPointF(6000, 4500));
-        t.click(menu.e().Label1, Qt::LeftButton, {1300, 180});
+        t.click(E(menu).Label1, Qt::LeftButton, {1300, 180});
         QVERIFY(!menu.isVisible());
         QVERIFY(shell.message().isVisible());
         QCOMPARE(t.messageText(), expected);
-        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
-        QVERIFY(shell.message().e().关闭.isVisible());
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QCOMPARE(E(shell.message()).Label3.alignment(), Qt::AlignHCenter);
+        QVERIFY(E(shell.message()).关闭.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
     }
 
     void escAsksAndConfirmEnds()
@@ -591,7 +591,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);
     }

@@ -64,8 +64,8 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp(); // automatic updating is on: the developer page is read
-        QVERIFY(t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); }, 30000));
-        const QString result = shell.settings().c().Result.caption();
+        QVERIFY(t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); }, 30000));
+        const QString result = C(shell.settings()).Result.caption();
         QVERIFY2(!result.isEmpty() && result != QStringLiteral("正在连接至远程服务器..."),
                  qPrintable(result));
         if (readable)
@@ -79,19 +79,19 @@ private Q_SLOTS:
         const QString failed = QStringLiteral("暂时无法获取天气信息，请检查网络后重新打开。");
         QVERIFY(t.stepUntil(
                 [&] {
-                    const QString shown = weather.c().Location.caption();
+                    const QString shown = C(weather).Location.caption();
                     return shown == failed || shown.startsWith(QStringLiteral("目前位置:"));
                 },
                 30000));
-        QVERIFY2(weather.c().Location.caption().startsWith(QStringLiteral("目前位置:")) == readable,
-                 qPrintable(weather.c().Location.caption()));
+        QVERIFY2(C(weather).Location.caption().startsWith(QStringLiteral("目前位置:")) == readable,
+                 qPrintable(C(weather).Location.caption()));
         weather.unload();
 
         AnimeAssistant &anime = shell.animeAssistant();
         anime.show();
         QVERIFY(t.stepUntil([&] { return !anime.timelineLoading(); }, 30000));
         if (readable)
-            QCOMPARE(anime.c().内容.front()->caption(), AnimeAssistant::hint());
+            QCOMPARE(C(anime).内容.front()->caption(), AnimeAssistant::hint());
         anime.unload();
 
         // Only a picture that decodes ever replaces the last good one.

@@ -52,15 +52,15 @@ class TestFiles final : public QObject
     static QStringList listed(MyFilesWindow &w)
     {
         QStringList names;
-        for (int i = 0; i < w.c().List1.count(); ++i)
-            names << w.c().List1.itemText(i);
+        for (int i = 0; i < C(w).List1.count(); ++i)
+            names << C(w).List1.itemText(i);
         return names;
     }
     static void doubleClickItem(TestShell &t, MyFilesWindow &w, int row)
     {
-        QListWidget *list = w.c().List1.list();
+        QListWidget *list = C(w).List1.list();
         const QPoint p = list->visualItemRect(list->item(row)).center();
-        t.doubleClick(w.c().List1, QPointF(p.x() * 15.0, p.y() * 15.0));
+        t.doubleClick(C(w).List1, QPointF(p.x() * 15.0, p.y() * 15.0));
     }
 
 private Q_SLOTS:
@@ -85,9 +85,9 @@ private Q_SLOTS:
         QCOMPARE(w.imageList().size(), 3);
         for (const QPixmap &icon : w.imageList())
             QCOMPARE(icon.size(), QSize(48, 48));
-        QCOMPARE(w.c().List1.geometry(), QRectF(0, 1100, 10080, 6075 - 1100));
+        QCOMPARE(C(w).List1.geometry(), QRectF(0, 1100, 10080, 6075 - 1100));
         QCOMPARE(w.titleBar().height(), 600.0);
-        QCOMPARE(w.c().Picture2.height(), 600.0);
+        QCOMPARE(C(w).Picture2.height(), 600.0);
     }
 
     // Every name shows at once; the thumbnails are decoded beside the
@@ -105,7 +105,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         MyFilesWindow &w = shell.myFiles();
         w.show();
-        QCOMPARE(w.c().List1.count(), 13);
+        QCOMPARE(C(w).List1.count(), 13);
         QVERIFY(w.thumbnailsPending() > 0);
         const QImage placeholder = MyFilesWindow::placeholderTile();
         QCOMPARE(w.imageList().at(1).toImage().pixelColor(24, 24), placeholder.pixelColor(24, 24));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         QVERIFY(!w.isLoaded());
         w.show();
-        QCOMPARE(w.c().List1.count(), 13);
+        QCOMPARE(C(w).List1.count(), 13);
         QVERIFY(t.stepUntil([&] { return w.thumbnailsPending() == 0; }));
         const auto photo = [](const QImage &tile, int x, int y) {
             const QColor c = tile.pixelColor(x, y); // the photo's blue, give or take JPEG
@@ -137,13 +137,13 @@ private Q_SLOTS:
         clearUser(t);
         Shell &shell = t.build();
         shell.myFiles().show();
-        QCOMPARE(shell.myFiles().c().List1.count(), 0);
-        shell.myFiles().c().List1.onDoubleClick(); // no current item: nothing happens
+        QCOMPARE(C(shell.myFiles()).List1.count(), 0);
+        C(shell.myFiles()).List1.onDoubleClick(); // no current item: nothing happens
         QVERIFY(!shell.imageViewer().isLoaded());
         shell.myFiles().unload();
         QDir(t.path(QStringLiteral("User"))).removeRecursively();
         shell.myFiles().show();
-        QCOMPARE(shell.myFiles().c().List1.count(), 0);
+        QCOMPARE(C(shell.myFiles()).List1.count(), 0);
     }
 
     void listIsBuiltWhenTheWindowLoads()
@@ -158,12 +158,12 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/b.jpg"), jpeg(40, 40));
         t.click(w.minimizeButton());
         w.show();
-        QCOMPARE(w.c().List1.count(), 1);
+        QCOMPARE(C(w).List1.count(), 1);
         t.click(w.closeButton());
         t.advance(17 * kFrame);
         QVERIFY(!w.isLoaded());
         w.show();
-        QCOMPARE(w.c().List1.count(), 2);
+        QCOMPARE(C(w).List1.count(), 2);
     }
 
     void doubleClickOpensPictures()
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         doubleClickItem(t, files, 0);
         QVERIFY(viewer.isVisible());
-        QCOMPARE(viewer.c().Picture2.geometry(), QRectF(0, 600, 1600 * 15, 590 * 15));
+        QCOMPARE(C(viewer).Picture2.geometry(), QRectF(0, 600, 1600 * 15, 590 * 15));
         QCOMPARE(viewer.titleBar().geometry(), QRectF(0, 0, 19995, 600));
         t.advance(17 * kFrame);
         QCOMPARE(viewer.opacity(), 255);
@@ -193,16 +193,16 @@ private Q_SLOTS:
         QCOMPARE(viewer.FadeAlpha, 0); // a fresh window fades in again
         t.advance(kFrame);
         QVERIFY(shell.message().isVisible());
-        QCOMPARE(shell.message().e().Label3.caption(),
+        QCOMPARE(E(shell.message()).Label3.caption(),
                  QStringLiteral("图片尺寸过大，显示可能不完全"));
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
         shell.message().unload();
 
         viewer.move(0, 14000);
         doubleClickItem(t, files, 2);
         t.advance(17 * kFrame);
         QVERIFY(!shell.message().isLoaded()); // wide but low: no warning
-        QCOMPARE(viewer.c().Picture2.width(), 3000 * 15.0);
+        QCOMPARE(C(viewer).Picture2.width(), 3000 * 15.0);
     }
 
     // Names that are not UTF-8 are listed, their pictures shown and opened,
@@ -227,17 +227,17 @@ private Q_SLOTS:
         Shell &shell = t.build();
         MyFilesWindow &files = shell.myFiles();
         files.show();
-        QCOMPARE(files.c().List1.count(), 2);
+        QCOMPARE(C(files).List1.count(), 2);
         QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
         QCOMPARE(files.imageList().at(1).toImage().pixelColor(24, 24).alpha(), 255);
         QVERIFY(files.imageList().at(1).toImage().pixelColor(24, 24) != QColor(192, 192, 192));
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 1);
         QVERIFY(shell.imageViewer().isVisible());
-        QCOMPARE(shell.imageViewer().c().Picture2.width(), 320 * 15.0);
+        QCOMPARE(C(shell.imageViewer()).Picture2.width(), 320 * 15.0);
         shell.imageViewer().unload();
         doubleClickItem(t, files, 0);
-        host::MediaView &media = shell.videoPlayer().c().MediaPlayer;
+        host::MediaView &media = C(shell.videoPlayer()).MediaPlayer;
         QVERIFY2(waitUntil([&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
                            20000),
                  qPrintable(media.errorText()));
@@ -256,11 +256,11 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 0);
         QVERIFY(!shell.imageViewer().isLoaded());
-        QCOMPARE(shell.message().e().Label3.caption(),
+        QCOMPARE(E(shell.message()).Label3.caption(),
                  QStringLiteral("无法打开这张图片，文件可能已损坏。"));
         shell.message().unload();
         doubleClickItem(t, files, 1);
-        QCOMPARE(shell.videoPlayer().c().MediaPlayer.url(),
+        QCOMPARE(C(shell.videoPlayer()).MediaPlayer.url(),
                  t.path(QStringLiteral("User/movie.mkv")));
         QVERIFY(shell.videoPlayer().isVisible());
     }

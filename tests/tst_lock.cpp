@@ -10,7 +10,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
-#include "bars/sidebar.h"
+#include "apps/anime/sidebar.h"
 #include "bars/statusbar.h"
 #include "core/browser.h"
 #include "core/messagewindow.h"
@@ -45,22 +45,22 @@ class TestLock final : public QObject
     }
     static void type(TestShell &t, const QString &digits)
     {
-        DesktopElements &d = t.shell().desktop().e();
+        DesktopElements &d = E(t.shell().desktop());
         t.click(d.密码, Qt::LeftButton, {300, 200});
         QTest::keyClicks(d.密码.edit(), digits);
     }
     static void login(TestShell &t, const QString &digits)
     {
         type(t, digits);
-        t.click(t.shell().desktop().e().登陆键);
+        t.click(E(t.shell().desktop()).登陆键);
     }
     static void lockFromTheMenuBar(TestShell &t)
     {
         Shell &shell = t.shell();
-        t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
         for (int i = 0; i < 20; ++i)
             t.advance(kFrame);
-        t.click(shell.menuBar().e().Lockscreen, Qt::LeftButton, {240, 240});
+        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
         t.advance(1000);
     }
     // The windows and bars that must not be seen while locked.
@@ -82,7 +82,7 @@ class TestLock final : public QObject
             if (f->isVisible())
                 names << f->name();
         }
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         for (host::PictureBox *icon : {&d.Bilibili, &d.OSstore, &d.Weather}) {
             if (icon->isVisible())
                 names << QStringLiteral("icon");
@@ -92,8 +92,8 @@ class TestLock final : public QObject
     static void openWindow(TestShell &t, const QString &which)
     {
         Shell &shell = t.shell();
-        DockElements &dock = shell.dock().e();
-        DesktopElements &d = shell.desktop().e();
+        DockElements &dock = E(shell.dock());
+        DesktopElements &d = E(shell.desktop());
         if (which == QLatin1String("settings"))
             t.click(dock.系统设置按钮, Qt::LeftButton, {480, 480});
         else if (which == QLatin1String("my files"))
@@ -110,7 +110,7 @@ class TestLock final : public QObject
         else if (which == QLatin1String("day sidebar")) {
             t.doubleClick(d.Bilibili);
             t.advance(17 * kFrame);
-            t.click(shell.animeAssistant().c().Command2, Qt::LeftButton, {300, 300});
+            t.click(C(shell.animeAssistant()).Command2, Qt::LeftButton, {300, 300});
         } else if (which == QLatin1String("app store"))
             t.doubleClick(d.OSstore);
         else if (which == QLatin1String("weather"))
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QFETCH(QString, open);
         TestShell t;
         Shell &shell = loggedIn(t);
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(!d.密码.isVisible());
         openWindow(t, open);
         lockFromTheMenuBar(t);
@@ -177,14 +177,14 @@ private Q_SLOTS:
         Shell &shell = loggedIn(t);
         lockFromTheMenuBar(t);
         t.click(shell.statusBar().self(), Qt::LeftButton, {15000, 12000});
-        for (int i = 0; i < 17 && shell.statusBar().e().Timer1.enabled(); ++i) {
+        for (int i = 0; i < 17 && E(shell.statusBar()).Timer1.enabled(); ++i) {
             t.advance(25);
-            t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
-            t.click(shell.desktop().e().OSstore, Qt::LeftButton, {480, 480});
-            t.doubleClick(shell.desktop().e().OSstore, {480, 480});
+            t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
+            t.click(E(shell.desktop()).OSstore, Qt::LeftButton, {480, 480});
+            t.doubleClick(E(shell.desktop()).OSstore, {480, 480});
         }
         t.advance(25);
-        QVERIFY(!shell.statusBar().e().Timer1.enabled());
+        QVERIFY(!E(shell.statusBar()).Timer1.enabled());
         QCOMPARE(visibleApart(shell), QStringList());
         QVERIFY(!shell.settings().isVisible());
         QVERIFY(!shell.appStore().isLoaded());
@@ -211,7 +211,7 @@ private Q_SLOTS:
             QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
         } else {
             openWindow(t, QStringLiteral("settings"));
-            SettingsElements &c = shell.settings().c();
+            SettingsElements &c = C(shell.settings());
             t.click(c.Label(2), Qt::LeftButton, {200, 150});
             t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
             QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
@@ -225,7 +225,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QVERIFY(!shell.appStore().isVisible());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
@@ -240,7 +240,7 @@ private Q_SLOTS:
         openWindow(t, QStringLiteral("weather"));
         openWindow(t, QStringLiteral("settings"));
         shell.settings().move(3000, 2000);
-        t.click(shell.settings().c().Label(1), Qt::LeftButton, {200, 150});
+        t.click(C(shell.settings()).Label(1), Qt::LeftButton, {200, 150});
         openWindow(t, QStringLiteral("my files"));
         openWindow(t, QStringLiteral("anime assistant"));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"));
@@ -272,7 +272,7 @@ private Q_SLOTS:
             QCOMPARE(windows[i]->geometry(), places[i]);
         }
         QCOMPARE(order(), before);
-        QCOMPARE(shell.settings().c().Tab1.currentPage(), 1);
+        QCOMPARE(C(shell.settings()).Tab1.currentPage(), 1);
         QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
     }
 
@@ -284,7 +284,7 @@ private Q_SLOTS:
         VideoPlayer &v = shell.videoPlayer();
         v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         v.show();
-        host::MediaView &media = v.c().MediaPlayer;
+        host::MediaView &media = C(v).MediaPlayer;
         QVERIFY(waitUntil([&] { return media.isPlaying() && media.position() > 200; }, 20000));
         lockFromTheMenuBar(t);
         QVERIFY(waitUntil([&] { return !media.isPlaying(); }, 5000));
@@ -314,7 +314,7 @@ private Q_SLOTS:
         Shell &shell = loggedIn(t);
         lockFromTheMenuBar(t);
         t.rollUp();
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         MessageWindow &msg = shell.message();
         if (way.startsWith(QLatin1String("notice"))) {
             login(t, QStringLiteral("111111"));
@@ -327,9 +327,9 @@ private Q_SLOTS:
         if (way.endsWith(QLatin1String("esc")))
             t.key(Qt::Key_Escape);
         else if (way.startsWith(QLatin1String("notice")))
-            t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+            t.click(E(msg).关闭, Qt::LeftButton, {240, 240});
         else
-            t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
+            t.click(E(msg).取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!msg.isLoaded());
         QCOMPARE(t.screen().activeForm(), &shell.desktop());
         // Typed digits reach the login box, and Enter logs in.

@@ -22,7 +22,7 @@ class TestMessage final : public QObject
     {
         t.advance(kFrame); // the size adjustment
         int ticks = 0;
-        while (msg.e().过渡动画.enabled() && ticks < 200) {
+        while (E(msg).过渡动画.enabled() && ticks < 200) {
             t.advance(kFrame);
             ++ticks;
         }
@@ -40,8 +40,8 @@ private Q_SLOTS:
         QCOMPARE(msg.height(), 0.0);
         QCOMPARE(msg.TargetHeight, 3015);
         t.advance(kFrame);
-        QVERIFY(msg.e().过渡动画.enabled());
-        QVERIFY(!msg.e().动态调整.enabled());
+        QVERIFY(E(msg).过渡动画.enabled());
+        QVERIFY(!E(msg).动态调整.enabled());
         t.advance(26 * kFrame);
         QCOMPARE(msg.ShownHeight, 3120);
         QCOMPARE(msg.FadeAlpha, 130);
@@ -49,9 +49,9 @@ private Q_SLOTS:
         t.advance(kFrame);
         QCOMPARE(msg.height(), 3015.0);
         QCOMPARE(msg.opacity(), 225);
-        QVERIFY(!msg.e().过渡动画.enabled());
-        QCOMPARE(msg.e().Label3.alignment(), Qt::AlignHCenter);
-        QCOMPARE(msg.e().确认按钮.top(), MessageWindow::kDesignLabelHeight + 765);
+        QVERIFY(!E(msg).过渡动画.enabled());
+        QCOMPARE(E(msg).Label3.alignment(), Qt::AlignHCenter);
+        QCOMPARE(E(msg).确认按钮.top(), MessageWindow::kDesignLabelHeight + 765);
     }
 
     void tallTextMakesTheWindowTaller()
@@ -63,13 +63,13 @@ private Q_SLOTS:
         for (int i = 0; i < 7; ++i)
             text += QStringLiteral("这是一段很长的更新日志，用来撑高消息窗口的文字区域。\r\n");
         msg.showNotice(text, true);
-        const double label = msg.e().Label3.height();
+        const double label = E(msg).Label3.height();
         QVERIFY2(label > 1365, qPrintable(QString::number(label)));
         const int ticks = open(t, msg);
         QCOMPARE(msg.TargetHeight, int(label + 1650));
         QCOMPARE(msg.height(), label + 1650);
-        QCOMPARE(msg.e().确认按钮.top(), label * 1.2);
-        QCOMPARE(msg.e().取消按钮.top(), label * 1.2);
+        QCOMPARE(E(msg).确认按钮.top(), label * 1.2);
+        QCOMPARE(E(msg).取消按钮.top(), label * 1.2);
         QCOMPARE(ticks, int(std::ceil((label + 1650) / 120.0)) + 1);
         QCOMPARE(msg.opacity(), 225);
     }
@@ -92,9 +92,9 @@ private Q_SLOTS:
         t.advance(kFrame);
         msg.TargetHeight = target;
         int highest = 0;
-        while (msg.e().过渡动画.enabled()) {
+        while (E(msg).过渡动画.enabled()) {
             t.advance(kFrame);
-            if (msg.e().过渡动画.enabled())
+            if (E(msg).过渡动画.enabled())
                 highest = std::max(highest, msg.opacity());
         }
         QCOMPARE(highest, peak);
@@ -109,13 +109,13 @@ private Q_SLOTS:
         MessageWindow &msg = shell.message();
         msg.askExit(false);
         open(t, msg);
-        t.click(msg.e().确认按钮, Qt::RightButton, {480, 480});
+        t.click(E(msg).确认按钮, Qt::RightButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
-        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QCOMPARE(t.screen().exitCode(), 0);
-        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("正在关闭..."));
-        QVERIFY(!msg.e().确认按钮.isVisible());
+        QCOMPARE(E(msg).Label3.caption(), QStringLiteral("正在关闭..."));
+        QVERIFY(!E(msg).确认按钮.isVisible());
     }
 
     void cancelOnlyCloses()
@@ -125,7 +125,7 @@ private Q_SLOTS:
         MessageWindow &msg = shell.message();
         msg.askExit(false);
         open(t, msg);
-        t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
+        t.click(E(msg).取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!msg.isLoaded());
         QVERIFY(!t.screen().hasEnded());
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
                 QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"),
                 [&] { shell.appStore().show(); });
         open(t, msg);
-        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(shell.appStore().isVisible());
         QVERIFY(!msg.isLoaded());
@@ -185,7 +185,7 @@ private Q_SLOTS:
             msg.askNewPassword([&] { passwordStored = true; });
         open(t, msg);
         if (left == QLatin1String("cancel"))
-            t.click(msg.e().取消按钮, Qt::LeftButton, {480, 480});
+            t.click(E(msg).取消按钮, Qt::LeftButton, {480, 480});
         else if (left == QLatin1String("esc"))
             t.key(Qt::Key_Escape);
         else if (left == QLatin1String("notice"))
@@ -196,7 +196,7 @@ private Q_SLOTS:
         open(t, msg);
         t.key(Qt::Key_Return);
         QVERIFY(t.screen().hasEnded());
-        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("正在关闭..."));
+        QCOMPARE(E(msg).Label3.caption(), QStringLiteral("正在关闭..."));
         QVERIFY(!storeOpened);
         QVERIFY(!passwordStored);
     }
@@ -265,16 +265,16 @@ private Q_SLOTS:
             box.clear();
         });
         open(t, msg);
-        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("是否确认设定?"));
-        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(E(msg).Label3.caption(), QStringLiteral("是否确认设定?"));
+        t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(msg.isVisible());
-        QCOMPARE(msg.e().Label3.caption(), shown);
+        QCOMPARE(E(msg).Label3.caption(), shown);
         QVERIFY(box.isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key);
         // The confirm is spent: a second one is an OK that closes the
         // notice, never a shut-down.
-        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(!msg.isLoaded());
     }
@@ -289,8 +289,8 @@ private Q_SLOTS:
         MessageWindow &msg = shell.message();
         msg.askNewPassword([&] { shell.password().SetPassword(QStringLiteral("456789")); });
         open(t, msg);
-        t.click(msg.e().确认按钮, Qt::LeftButton, {480, 480});
-        QCOMPARE(msg.e().Label3.caption(), QStringLiteral("密码设置失败!"));
+        t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(E(msg).Label3.caption(), QStringLiteral("密码设置失败!"));
         QVERIFY(!t.screen().hasEnded());
     }
 
@@ -301,12 +301,12 @@ private Q_SLOTS:
         MessageWindow &msg = shell.message();
         msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
         open(t, msg);
-        QVERIFY(!msg.e().确认按钮.isVisible());
-        t.moveTo(msg.e().关闭, {240, 240}, Qt::NoButton);
-        QCOMPARE(msg.e().关闭.picture().storeIndex, 6);
-        t.click(msg.e().关闭, Qt::RightButton, {240, 240});
+        QVERIFY(!E(msg).确认按钮.isVisible());
+        t.moveTo(E(msg).关闭, {240, 240}, Qt::NoButton);
+        QCOMPARE(E(msg).关闭.picture().storeIndex, 6);
+        t.click(E(msg).关闭, Qt::RightButton, {240, 240});
         QVERIFY(msg.isLoaded());
-        t.click(msg.e().关闭, Qt::LeftButton, {240, 240});
+        t.click(E(msg).关闭, Qt::LeftButton, {240, 240});
         QVERIFY(!msg.isLoaded());
         QVERIFY(!t.screen().hasEnded());
     }
@@ -319,9 +319,9 @@ private Q_SLOTS:
         msg.askExit(false);
         open(t, msg);
         const double left = msg.left();
-        t.press(msg.e().Picture1, Qt::LeftButton, {2000, 200});
-        t.moveTo(msg.e().Picture1, {2600, 200});
-        t.release(msg.e().Picture1, Qt::LeftButton, {2000, 200});
+        t.press(E(msg).Picture1, Qt::LeftButton, {2000, 200});
+        t.moveTo(E(msg).Picture1, {2600, 200});
+        t.release(E(msg).Picture1, Qt::LeftButton, {2000, 200});
         QCOMPARE(msg.left(), left + 600);
     }
 };

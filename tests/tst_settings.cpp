@@ -33,8 +33,8 @@ class TestSettings final : public QObject
     {
         Shell &shell = t.shell();
         shell.system().load();
-        shell.system().Wallpaper = wallpaper;
-        shell.system().AutoUpdate = autoUpdate;
+        Inspect::wallpaper(shell.system()) = wallpaper;
+        Inspect::autoUpdate(shell.system()) = autoUpdate;
         shell.desktop().show();
         SettingsWindow &s = shell.settings();
         s.show();
@@ -44,7 +44,7 @@ class TestSettings final : public QObject
     // Runs the update poll until it has checked.
     static bool checked(TestShell &t)
     {
-        return t.stepUntil([&] { return !t.shell().system().e().Updateservice.enabled(); }, 15000);
+        return t.stepUntil([&] { return !E(t.shell().system()).Updateservice.enabled(); }, 15000);
     }
 
 private Q_SLOTS:
@@ -54,12 +54,12 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
         SettingsWindow &s = shell.settings();
         QVERIFY(s.isVisible());
-        QVERIFY(!s.c().Tab1.isVisible());
+        QVERIFY(!C(s).Tab1.isVisible());
         t.advance(17 * kFrame);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         QVERIFY(c.Tab1.isVisible());
         QCOMPARE(c.Tab1.currentPage(), 0);
         QCOMPARE(c.Tab1.top(), 870 + 1000 - 250.0);
@@ -89,7 +89,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         t.build();
         SettingsWindow &s = open(t);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(index == 0 ? 2 : 0);
         host::Label &label = c.Label(index);
         t.click(label, Qt::RightButton, {200, 150});
@@ -106,7 +106,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         SettingsWindow &s = open(t, 2);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         QCOMPARE(c.Bingpicture.picture().storeIndex, 10);
         t.click(c.Label(1), Qt::LeftButton, {200, 150});
         t.click(c.Picture5, Qt::LeftButton, {1500, 800});
@@ -121,8 +121,8 @@ private Q_SLOTS:
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
         QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
         QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
-        QVERIFY(shell.message().e().关闭.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
+        QVERIFY(E(shell.message()).关闭.isVisible());
         t.click(c.Picture4, Qt::RightButton, {1500, 800});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("0\r\n"));
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         SettingsWindow &s = open(t, 0);
         shell.desktop().self().setPicture(shell.images().picture(7));
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
         c.Tab1.setCurrentPage(1);
         t.click(c.Bingpicture, Qt::RightButton, {300, 200});
@@ -159,7 +159,7 @@ private Q_SLOTS:
             QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
             QCOMPARE(t.messageText(),
                      QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"));
-            QVERIFY(!shell.message().e().确认按钮.isVisible());
+            QVERIFY(!E(shell.message()).确认按钮.isVisible());
         }
     }
 
@@ -168,7 +168,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         t.build();
         SettingsWindow &s = open(t, 0, 0);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(2);
         QCOMPARE(c.AutoupdateButton.picture().storeIndex, 9);
         t.click(c.AutoupdateButton, Qt::RightButton, {300, 200});
@@ -201,12 +201,12 @@ private Q_SLOTS:
         TestShell t({false, true});
         t.build();
         SettingsWindow &s = open(t, wallpaper, autoUpdate);
-        QCOMPARE(s.c().Bingpicture.picture().storeIndex, daily);
-        QCOMPARE(s.c().AutoupdateButton.picture().storeIndex, update);
+        QCOMPARE(C(s).Bingpicture.picture().storeIndex, daily);
+        QCOMPARE(C(s).AutoupdateButton.picture().storeIndex, update);
         if (update == 0) {
             // No picture yet counts as on: a click turns it off.
-            s.c().Tab1.setCurrentPage(2);
-            t.click(s.c().AutoupdateButton, Qt::LeftButton, {300, 200});
+            C(s).Tab1.setCurrentPage(2);
+            t.click(C(s).AutoupdateButton, Qt::LeftButton, {300, 200});
             QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("0\r\n"));
         }
     }
@@ -216,7 +216,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         SettingsWindow &s = open(t);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(2);
         t.moveTo(c.Label3, {200, 100}, Qt::NoButton);
         QCOMPARE(c.Label3.foreColor(), QColor(0, 0, 255));
@@ -225,9 +225,9 @@ private Q_SLOTS:
         t.click(c.Label3, Qt::LeftButton, {200, 100});
         QCOMPARE(t.messageText(), SettingsWindow::updateLog());
         QCOMPARE(t.messageText().split(QStringLiteral("\r\n")).size(), 5);
-        QCOMPARE(shell.message().e().Label3.alignment(), Qt::AlignHCenter);
-        QVERIFY(shell.message().e().关闭.isVisible());
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QCOMPARE(E(shell.message()).Label3.alignment(), Qt::AlignHCenter);
+        QVERIFY(E(shell.message()).关闭.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
         t.settleMessage();
         QVERIFY(shell.message().height() > 3015); // five lines make it taller
     }
@@ -239,9 +239,9 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         SettingsWindow &s = shell.settings();
-        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
         t.advance(17 * kFrame);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         t.click(c.Label(2), Qt::LeftButton, {200, 150});
         QVERIFY(!c.密码设定.isVisible());
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
@@ -249,7 +249,7 @@ private Q_SLOTS:
 
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
-        QVERIFY(!shell.message().e().确认按钮.isVisible());
+        QVERIFY(!E(shell.message()).确认按钮.isVisible());
         shell.message().unload();
 
         t.click(c.密码设定, Qt::LeftButton, {300, 200});
@@ -257,9 +257,9 @@ private Q_SLOTS:
         QCOMPARE(c.密码设定.text(), QStringLiteral("456789"));
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
         QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
-        QVERIFY(shell.message().e().确认按钮.isVisible());
+        QVERIFY(E(shell.message()).确认按钮.isVisible());
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
         QVERIFY(c.密码设定.text().isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x55\xf8\x06\x00", 4));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         Shell &again = t.restart();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        QVERIFY(again.desktop().e().密码.isVisible());
+        QVERIFY(E(again.desktop()).密码.isVisible());
         QCOMPARE(again.password().SavedKey, 456789);
     }
 
@@ -281,16 +281,16 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         SettingsWindow &s = open(t);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(2);
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("123"));
         t.click(c.确认按钮, Qt::LeftButton, {300, 150});
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置过短,请重试!"));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x7b\x00\x00\x00", 4));
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
         QVERIFY(!shell.message().isLoaded());
     }
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp(); // automatic updating is on in the shipped Update.ini
         QVERIFY(checked(t));
-        DesktopElements &d = shell.desktop().e();
+        DesktopElements &d = E(shell.desktop());
         QVERIFY(d.密码.isVisible());
         QVERIFY(!shell.message().isLoaded());
         t.click(d.密码, Qt::LeftButton, {300, 200});
@@ -312,7 +312,7 @@ private Q_SLOTS:
         t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
         QVERIFY(shell.message().isVisible());
-        QVERIFY(shell.message().e().确认按钮.isVisible());
+        QVERIFY(E(shell.message()).确认按钮.isVisible());
         QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
     }
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         t.build();
         SettingsWindow &s = open(t);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(2);
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         QLineEdit *edit = c.密码设定.edit();
@@ -343,7 +343,7 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x15\xf8\x06\x00tail", 8));
         Shell &shell = t.build();
         SettingsWindow &s = open(t);
-        SettingsElements &c = s.c();
+        SettingsElements &c = C(s);
         c.Tab1.setCurrentPage(2);
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         t.click(c.关闭密码按钮, Qt::RightButton, {300, 150});
@@ -360,7 +360,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         Shell &shell = t.build();
         SettingsWindow &s = open(t);
-        SystemElements &sys = shell.system().e();
+        SystemElements &sys = E(shell.system());
         sys.Wallpaperservice.setEnabled(false);
         sys.Autoupdateservice.setEnabled(false);
         t.click(s.closeButton());
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(sys.Wallpaperservice.enabled());
         QVERIFY(sys.Autoupdateservice.enabled());
         t.advance(kFrame);
-        QCOMPARE(shell.system().AutoUpdate, 1); // reread from Update.ini
+        QCOMPARE(shell.system().autoUpdate(), 1); // reread from Update.ini
     }
 
     void updateCheck_data()
@@ -410,7 +410,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         SettingsWindow &s = open(t, 0, autoUpdate);
         QVERIFY(checked(t));
-        QCOMPARE(s.c().Result.caption(), result);
+        QCOMPARE(C(s).Result.caption(), result);
         QCOMPARE(shell.message().isVisible(), prompt);
         const QByteArray saved = t.readFile(QStringLiteral("配置文件/Serverinformation.ini"));
         QVERIFY(saved.endsWith("\r\n"));
@@ -420,9 +420,9 @@ private Q_SLOTS:
             QCOMPARE(t.messageText(),
                      QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:")
                              + version);
-            QVERIFY(shell.message().e().确认按钮.isVisible());
+            QVERIFY(E(shell.message()).确认按钮.isVisible());
             t.settleMessage();
-            t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+            t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
             QVERIFY(shell.appStore().isVisible());
             QVERIFY(!shell.message().isLoaded());
             QVERIFY(!t.screen().hasEnded());
@@ -442,9 +442,9 @@ private Q_SLOTS:
         QCOMPARE(t.sites().requestCount(Site::Developer), 1);
         QVERIFY(!shell.message().isLoaded());
         t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
-        t.click(shell.dock().e().系统设置按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.stepUntil([&] {
-            return shell.settings().c().Result.caption().endsWith(QStringLiteral("V9.9.9"));
+            return C(shell.settings()).Result.caption().endsWith(QStringLiteral("V9.9.9"));
         }));
         QCOMPARE(t.sites().requestCount(Site::Developer), 2);
     }
@@ -459,8 +459,8 @@ private Q_SLOTS:
             t.advance(kFrame);
             QCoreApplication::processEvents();
         }
-        QCOMPARE(s.c().Result.caption(), QStringLiteral("正在连接至远程服务器..."));
-        QVERIFY(t.shell().system().e().Updateservice.enabled());
+        QCOMPARE(C(s).Result.caption(), QStringLiteral("正在连接至远程服务器..."));
+        QVERIFY(E(t.shell().system()).Updateservice.enabled());
     }
 
     // An update prompt left unanswered takes nothing of itself into the
@@ -479,7 +479,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
-        t.click(shell.message().e().确认按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
         QVERIFY(!shell.appStore().isVisible());
     }

@@ -23,7 +23,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         AppStoreWindow &w = shell.appStore();
         w.show();
-        StoreElements &c = w.c();
+        StoreElements &c = C(w);
         QCOMPARE(w.titleBar().geometry(), QRectF(0, 0, 11280, 600));
         QCOMPARE(c.SSTab1.geometry(), QRectF(-310, 3000, 11280 + 350, 8280));
         QCOMPARE(c.展示栏L.geometry(), QRectF(-5520, 600, 7520, 2400));
@@ -57,7 +57,7 @@ private Q_SLOTS:
         t.advance(steps * 5000 - 1);
         QCOMPARE(w.ShowcaseStep, steps - 1);
         t.advance(1);
-        StoreElements &c = w.c();
+        StoreElements &c = C(w);
         QCOMPARE(c.展示栏L.left(), left);
         QCOMPARE(c.展示栏M.left(), middle);
         QCOMPARE(c.展示栏R.left(), right);
@@ -88,7 +88,7 @@ private Q_SLOTS:
         AppStoreWindow &w = shell.appStore();
         w.show();
         t.advance(5000);
-        StoreElements &c = w.c();
+        StoreElements &c = C(w);
         t.click(c.展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
         QVERIFY(!shell.browser()->window().isLoaded());
         t.click(c.展示栏M, Qt::RightButton, {900, 1200});
@@ -107,15 +107,15 @@ private Q_SLOTS:
         AppStoreWindow &w = shell.appStore();
         w.show();
         t.advance(5000);
-        t.click(w.c().展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
-        t.click(w.c().展示栏M, Qt::LeftButton, {900, 1200});
+        t.click(C(w).展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot
+        t.click(C(w).展示栏M, Qt::LeftButton, {900, 1200});
         QVERIFY(!shell.browser());
         t.settleMessage();
         QCOMPARE(t.messageText(), QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
         QVERIFY(w.isVisible());
         // Said again every time a page is asked for.
         shell.message().unload();
-        t.click(w.c().展示栏M, Qt::LeftButton, {900, 1200});
+        t.click(C(w).展示栏M, Qt::LeftButton, {900, 1200});
         QCOMPARE(t.messageText(), QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。"));
         QVERIFY(w.isVisible());
     }

@@ -35,13 +35,13 @@ private Q_SLOTS:
         v.show();
         QCOMPARE(v.height(), 8655.0 + 600);
         QCOMPARE(v.titleBar().geometry(), QRectF(0, 0, 15750, 600));
-        QCOMPARE(v.c().MediaPlayer.geometry(), QRectF(0, 600, 15750, 8655));
-        QVERIFY(v.c().MediaPlayer.url().isEmpty());
-        QCOMPARE(v.c().MediaPlayer.volume(), 50);
+        QCOMPARE(C(v).MediaPlayer.geometry(), QRectF(0, 600, 15750, 8655));
+        QVERIFY(C(v).MediaPlayer.url().isEmpty());
+        QCOMPARE(C(v).MediaPlayer.volume(), 50);
         t.advance(17 * kFrame);
-        t.click(v.c().Openfile, Qt::RightButton, {100, 100});
+        t.click(C(v).Openfile, Qt::RightButton, {100, 100});
         QVERIFY(!shell.myFiles().isLoaded());
-        t.click(v.c().Openfile, Qt::LeftButton, {100, 100});
+        t.click(C(v).Openfile, Qt::LeftButton, {100, 100});
         QVERIFY(shell.myFiles().isVisible());
     }
 
@@ -49,7 +49,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         VideoPlayer &v = playSample(t);
-        host::MediaView &media = v.c().MediaPlayer;
+        host::MediaView &media = C(v).MediaPlayer;
         QVERIFY2(waitUntil([&] { return media.framesShown() > 2 || !media.errorText().isEmpty(); },
                            20000),
                  qPrintable(media.errorText()));
@@ -63,8 +63,8 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         QVERIFY(!v.isLoaded());
         v.show();
-        QVERIFY(v.c().MediaPlayer.url().isEmpty());
-        QCOMPARE(v.c().MediaPlayer.framesShown(), 0);
+        QVERIFY(C(v).MediaPlayer.url().isEmpty());
+        QCOMPARE(C(v).MediaPlayer.framesShown(), 0);
     }
 
     // A click on the seek or the volume bar goes where it points; pausing
@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         VideoPlayer &v = playSample(t);
-        host::MediaView &media = v.c().MediaPlayer;
+        host::MediaView &media = C(v).MediaPlayer;
         QVERIFY(waitUntil([&] { return media.duration() > 4000 && media.framesShown() > 2; },
                           20000));
         const QList<QSlider *> bars = media.widget()->findChildren<QSlider *>();
@@ -111,10 +111,10 @@ private Q_SLOTS:
         VideoPlayer &v = shell.videoPlayer();
         v.setUrl(t.path(QStringLiteral("User/broken.mkv")));
         v.show();
-        QVERIFY(waitUntil([&] { return !v.c().MediaPlayer.errorText().isEmpty(); }, 20000));
-        QCOMPARE(v.c().MediaPlayer.errorText(),
+        QVERIFY(waitUntil([&] { return !C(v).MediaPlayer.errorText().isEmpty(); }, 20000));
+        QCOMPARE(C(v).MediaPlayer.errorText(),
                  QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
-        QCOMPARE(v.c().MediaPlayer.framesShown(), 0);
+        QCOMPARE(C(v).MediaPlayer.framesShown(), 0);
     }
 };
 

@@ -87,13 +87,13 @@ private Q_SLOTS:
         shell.system().load();
         WeatherWindow &w = shell.weather();
         w.show();
-        WeatherElements &c = w.c();
+        WeatherElements &c = C(w);
         QCOMPARE(c.Label1.geometry().topLeft(), QPointF(4905, 2040));
         QVERIFY(!c.Location.isVisible() && !c.Temperature.isVisible() && !c.Label1.isVisible());
         t.advance(17 * kFrame);
         QVERIFY(c.Connect.enabled());
-        QVERIFY(shell.system().e().Spareserver.silent());
-        QVERIFY(waitUntil([&] { return !shell.system().e().Spareserver.busy(); }));
+        QVERIFY(E(shell.system()).Spareserver.silent());
+        QVERIFY(waitUntil([&] { return !E(shell.system()).Spareserver.busy(); }));
         t.advance(4900);
         QCOMPARE(c.Location.caption(), QStringLiteral("正在获取天气信息..."));
         QVERIFY(!c.Temperature.isVisible());
@@ -116,18 +116,18 @@ private Q_SLOTS:
         WeatherWindow &w = shell.weather();
         w.show();
         t.advance(17 * kFrame);
-        host::PageReader &page = shell.system().e().Spareserver;
+        host::PageReader &page = E(shell.system()).Spareserver;
         const int before = page.navigations();
         // The poll finds the page still loading and leaves it be.
         t.advance(5000);
         QVERIFY(page.busy());
         QCOMPARE(page.navigations(), before);
-        QVERIFY(w.c().Connect.enabled());
-        QCOMPARE(w.c().Location.caption(), QStringLiteral("正在获取天气信息..."));
+        QVERIFY(C(w).Connect.enabled());
+        QCOMPARE(C(w).Location.caption(), QStringLiteral("正在获取天气信息..."));
         QVERIFY(waitUntil([&] { return !page.busy(); }));
         t.advance(5000);
-        QCOMPARE(w.c().Temperature.caption(), QStringLiteral("21℃"));
-        QVERIFY(!w.c().Connect.enabled());
+        QCOMPARE(C(w).Temperature.caption(), QStringLiteral("21℃"));
+        QVERIFY(!C(w).Connect.enabled());
     }
 
     void deadSiteSaysSo()
@@ -139,12 +139,12 @@ private Q_SLOTS:
         WeatherWindow &w = shell.weather();
         w.show();
         t.advance(17 * kFrame);
-        QVERIFY(waitUntil([&] { return !shell.system().e().Spareserver.busy(); }));
+        QVERIFY(waitUntil([&] { return !E(shell.system()).Spareserver.busy(); }));
         t.advance(5000);
-        QVERIFY(!w.c().Connect.enabled());
-        QVERIFY(w.c().Location.isVisible());
-        QVERIFY(w.c().Location.caption().contains(QStringLiteral("无法获取天气信息")));
-        QVERIFY(!w.c().Temperature.isVisible());
+        QVERIFY(!C(w).Connect.enabled());
+        QVERIFY(C(w).Location.isVisible());
+        QVERIFY(C(w).Location.caption().contains(QStringLiteral("无法获取天气信息")));
+        QVERIFY(!C(w).Temperature.isVisible());
     }
 };
 

@@ -79,7 +79,7 @@ double Dock::topOn(qint32 screenHeightPixels)
 void Dock::loaded()
 {
     Shell &shell = context();
-    setTop(topOn(shell.system().ScreenHeight));
+    setTop(topOn(shell.system().screenHeight()));
     setLeft(shell.screen().widthTwips() / 2 - width() / 2);
     setTopmost(true);
     makeLayered();

@@ -72,7 +72,7 @@ void StatusBar::wire(StatusBarElements &e)
 void StatusBar::loaded()
 {
     Shell &shell = context();
-    shell.system().e().Lockpaperservice.setEnabled(true);
+    shell.system().applyLockWallpaper();
     BarAlpha = 255;
     m_cover = true;
     setTopmost(true);
@@ -176,13 +176,8 @@ void StatusBar::finish()
     e.Menu.move(width() - 600, 0);
     e.Menu.setVisible(true);
     shell.desktop().showIcons(true);
-    SystemWindow &system = shell.system();
-    if (system.AutoUpdate == 1) {
-        SystemElements &sys = system.e();
-        sys.连接远程服务器.setSilent(true);
-        sys.连接远程服务器.navigate(shell.sites().developer);
-        sys.Updateservice.setEnabled(true);
-    }
+    if (shell.system().autoUpdate() == 1)
+        shell.system().startUpdateCheck();
     shell.password().ApplyLock();
     // Keys go to the desktop at once (Esc asks to shut down), as after a
     // click on it.

@@ -1,6 +1,7 @@
 #include "bootscreen.h"
 
 #include "configstore.h"
+#include "desktopicons.h"
 #include "shell.h"
 #include "systemwindow.h"
 
@@ -74,16 +75,15 @@ void BootScreen::progressTick()
         double high; // exclusive
         QStringList files;
     };
+    QStringList iconFiles;
+    for (const DesktopIcon &icon : desktopIcons())
+        iconFiles << files::icon(icon.file);
     const Stage stages[] = {
             {-1, w / 5, {files::desktopWallpaper()}},
             {w / 5, w / 2.5, {files::key()}},
             {w / 2.5, w / 1.7, {files::lock()}},
             {w / 1.7, w / 1.25, {files::update()}},
-            {w / 1.25,
-             w,
-             {files::icon(QStringLiteral("Bilibili.ini")),
-              files::icon(QStringLiteral("OSstore.ini")),
-              files::icon(QStringLiteral("OSweather.ini"))}},
+            {w / 1.25, w, iconFiles},
     };
     for (const Stage &stage : stages) {
         bool all = true;
@@ -98,9 +98,7 @@ void BootScreen::progressTick()
     }
     if (ProgressCount >= w && exists(files::key())) {
         e.Progress.setWidth(e.开机Logo.width());
-        SystemElements &sys = shell.system().e();
-        sys.Spareserver.navigate(shell.sites().daily);
-        sys.Getpicurlservice.setEnabled(true);
+        shell.system().fetchDailyPage();
         e.Timer1.setEnabled(false);
     }
 }
@@ -115,12 +113,23 @@ void BootScreen::fadeTick()
     if (BootAlpha > 0)
         return;
     e.Timer1.setEnabled(false);
-    SystemElements &sys = shell.system().e();
-    sys.Fileservice.setEnabled(false);
-    sys.Wallpaperservice.setEnabled(true);
-    sys.Autoupdateservice.setEnabled(true);
+    shell.system().handOver();
     shell.FilesMissing = false;
     if (shell.links.showCoverAndDesktop)
         shell.links.showCoverAndDesktop();
     unload();
+}
+
+void BootScreen::pictureSettled()
+{
+    // Touching an element would load the boot again and restart its
+    // progress: only a boot that still runs fades out.
+    if (isLoaded())
+        e().Timer2.setEnabled(true);
+}
+
+void BootScreen::stopForMissingFiles()
+{
+    if (isLoaded())
+        e().Timer1.setEnabled(false);
 }

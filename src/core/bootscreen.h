@@ -12,8 +12,8 @@ struct BootElements
     host::Label 开机Logo;
     host::Shape 进度条边框;
     host::PictureBox Progress;
-    host::Timer Timer1;
-    host::Timer Timer2;
+    host::Timer Timer1; // grows the bar and checks the files
+    host::Timer Timer2; // fades the boot out and hands over
 };
 
 // The first window: black, the system's name and a progress bar that checks
@@ -29,6 +29,12 @@ public:
 
     qint32 ProgressCount = 0;
     qint32 BootAlpha = 255;
+
+    // The daily picture has settled (downloaded, or none to fetch): the
+    // boot fades out. Nothing once the boot has handed over.
+    void pictureSettled();
+    // A configuration file is missing: the progress stops where it is.
+    void stopForMissingFiles();
 
 private:
     void wire(BootElements &e) override;

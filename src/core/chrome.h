@@ -137,13 +137,15 @@ class ChromeWindowOf : public ChromeWindow
 {
 public:
     using ChromeWindow::ChromeWindow;
+
+protected:
+    friend struct ::Inspect;
+    // The window's own content: other windows call its methods instead.
     E &c()
     {
         load();
         return *m_c;
     }
-
-protected:
     void createContent(QWidget *surface) final
     {
         m_c = std::make_unique<E>(surface, shell());

@@ -1,5 +1,7 @@
 #include "configstore.h"
 
+#include "desktopicons.h"
+
 #include "host/textcut.h"
 #include "host/units.h"
 #include "host/wholefile.h"
@@ -22,16 +24,11 @@ int removeStrayTemporaries(const QString &programFolder)
     // Only what the system's own writer makes beside a file it writes,
     // recognised by the exact name it gives them; anything else there is
     // the user's (a "key.ini.backup" stays).
-    const QStringList written = {files::desktopWallpaper(),
-                                 files::lock(),
-                                 files::update(),
-                                 files::key(),
-                                 files::serverInformation(),
-                                 files::sites(),
-                                 files::icon(QStringLiteral("Bilibili.ini")),
-                                 files::icon(QStringLiteral("OSstore.ini")),
-                                 files::icon(QStringLiteral("OSweather.ini")),
-                                 files::dailyPicture()};
+    QStringList written
+            = {files::desktopWallpaper(),  files::lock(),  files::update(),      files::key(),
+               files::serverInformation(), files::sites(), files::dailyPicture()};
+    for (const DesktopIcon &icon : desktopIcons())
+        written << files::icon(icon.file);
     int removed = 0;
     for (const QString &relative : written) {
         const QFileInfo target(programFolder + QLatin1Char('/') + relative);

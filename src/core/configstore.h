@@ -19,7 +19,7 @@ inline QString update() { return QStringLiteral("配置文件/Update.ini"); }
 inline QString key() { return QStringLiteral("配置文件/key.ini"); }
 inline QString serverInformation() { return QStringLiteral("配置文件/Serverinformation.ini"); }
 inline QString sites() { return QStringLiteral("配置文件/Sites.ini"); }
-// name is "Bilibili.ini", "OSstore.ini" or "OSweather.ini".
+// name is a desktop icon's file (desktopicons.h).
 inline QString icon(const QString &name) { return QStringLiteral("配置文件/Application/") + name; }
 inline QString dailyPicture() { return QStringLiteral("壁纸/必应美图.jpg"); }
 } // namespace files

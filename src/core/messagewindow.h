@@ -26,8 +26,6 @@ public:
     static constexpr int kFadeStep = 5;
     static constexpr int kSettledOpacity = 225;
 
-    MessageElements &e();
-
     qint32 TargetHeight = 0;
     qint32 ShownHeight = 0;
     qint32 FadeAlpha = 0;
@@ -61,6 +59,9 @@ public:
     bool keyPreview(int keyCode, int shift) override;
 
 private:
+    friend struct ::Inspect;
+    MessageElements &e();
+
     enum class Kind { Notice, Exit, Question, Entry };
     struct Message
     {

@@ -4,6 +4,8 @@
 #include "imagestore.h"
 #include "systemcommands.h"
 
+#include "host/form.h"
+
 Shell::Shell(HostConfig config)
     : m_config(std::move(config))
     , m_images(std::make_unique<Imagestore>())
@@ -18,4 +20,23 @@ QString Shell::path(const QString &relative) const
     return m_config.programFolder + QLatin1Char('/') + relative;
 }
 
-void Shell::start() { windows.boot->show(); }
+void Shell::start() { boot().show(); }
+
+void *Shell::find(const char *tag) const
+{
+    for (const Part &p : m_parts) {
+        if (p.tag == tag)
+            return p.part;
+    }
+    // Asking for a part the wiring never made is a fault of the program.
+    qFatal("Shell: no such part");
+}
+
+host::Form *Shell::windowNamed(const QString &name) const
+{
+    for (host::Form *f : m_forms) {
+        if (f->name() == name)
+            return f;
+    }
+    return nullptr;
+}

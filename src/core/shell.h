@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace host {
 class Clock;
@@ -104,50 +105,48 @@ public:
     // Shows the boot screen: the program starts here.
     void start();
 
-    BootScreen &boot() { return *windows.boot; }
-    SystemWindow &system() { return *windows.system; }
-    MessageWindow &message() { return *windows.message; }
-    StatusBar &statusBar() { return *windows.statusBar; }
-    Desktop &desktop() { return *windows.desktop; }
-    MenuBar &menuBar() { return *windows.menuBar; }
-    Dock &dock() { return *windows.dock; }
-    ContextMenu &contextMenu() { return *windows.contextMenu; }
-    SettingsWindow &settings() { return *windows.settings; }
-    MyFilesWindow &myFiles() { return *windows.myFiles; }
-    VideoPlayer &videoPlayer() { return *windows.videoPlayer; }
-    AnimeAssistant &animeAssistant() { return *windows.animeAssistant; }
-    Sidebar &sidebar() { return *windows.sidebar; }
-    AppStoreWindow &appStore() { return *windows.appStore; }
-    WeatherWindow &weather() { return *windows.weather; }
-    ImageViewer &imageViewer() { return *windows.imageViewer; }
-    PasswordModule &password() { return *windows.password; }
+    // Any part the wiring made, by its type: a window, the password module.
+    // The type may be only declared here.
+    template<class W>
+    W &window() const
+    {
+        return *static_cast<W *>(find(&kPartTag<W>));
+    }
+    // Registers a part; the wiring does this once for each, in creation
+    // order, and keeps it alive until the shell ends.
+    template<class W>
+    void add(W &part, host::Form *form)
+    {
+        m_parts.push_back({&kPartTag<W>, &part});
+        if (form)
+            m_forms.push_back(form);
+    }
+    // A window by its name (`B站助手`); null when there is none.
+    host::Form *windowNamed(const QString &name) const;
+
+    BootScreen &boot() { return window<BootScreen>(); }
+    SystemWindow &system() { return window<SystemWindow>(); }
+    MessageWindow &message() { return window<MessageWindow>(); }
+    StatusBar &statusBar() { return window<StatusBar>(); }
+    Desktop &desktop() { return window<Desktop>(); }
+    MenuBar &menuBar() { return window<MenuBar>(); }
+    Dock &dock() { return window<Dock>(); }
+    ContextMenu &contextMenu() { return window<ContextMenu>(); }
+    SettingsWindow &settings() { return window<SettingsWindow>(); }
+    MyFilesWindow &myFiles() { return window<MyFilesWindow>(); }
+    VideoPlayer &videoPlayer() { return window<VideoPlayer>(); }
+    AnimeAssistant &animeAssistant() { return window<AnimeAssistant>(); }
+    Sidebar &sidebar() { return window<Sidebar>(); }
+    AppStoreWindow &appStore() { return window<AppStoreWindow>(); }
+    WeatherWindow &weather() { return window<WeatherWindow>(); }
+    ImageViewer &imageViewer() { return window<ImageViewer>(); }
+    PasswordModule &password() { return window<PasswordModule>(); }
     Imagestore &images() { return *m_images; }
     SystemCommands &commands() { return *m_commands; }
     // The browser, loading its library the first time; null when the
     // library cannot be loaded (the user has been told).
     Browser *browser() { return links.browser ? links.browser() : nullptr; }
 
-    // Filled in by the place that builds the windows.
-    struct Windows
-    {
-        BootScreen *boot = nullptr;
-        SystemWindow *system = nullptr;
-        MessageWindow *message = nullptr;
-        StatusBar *statusBar = nullptr;
-        Desktop *desktop = nullptr;
-        MenuBar *menuBar = nullptr;
-        Dock *dock = nullptr;
-        ContextMenu *contextMenu = nullptr;
-        SettingsWindow *settings = nullptr;
-        MyFilesWindow *myFiles = nullptr;
-        VideoPlayer *videoPlayer = nullptr;
-        AnimeAssistant *animeAssistant = nullptr;
-        Sidebar *sidebar = nullptr;
-        AppStoreWindow *appStore = nullptr;
-        WeatherWindow *weather = nullptr;
-        ImageViewer *imageViewer = nullptr;
-        PasswordModule *password = nullptr;
-    } windows;
     WindowLinks links;
 
     // Shared values.
@@ -155,7 +154,19 @@ public:
     DragState drag;
 
 private:
+    // One address per type names it in the list of parts.
+    template<class W>
+    static constexpr char kPartTag = 0;
+    struct Part
+    {
+        const char *tag;
+        void *part;
+    };
+    void *find(const char *tag) const;
+
     HostConfig m_config;
+    std::vector<Part> m_parts;
+    std::vector<host::Form *> m_forms;
     std::unique_ptr<Imagestore> m_images;
     std::unique_ptr<SystemCommands> m_commands;
 };

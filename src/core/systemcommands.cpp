@@ -1,8 +1,6 @@
 #include "systemcommands.h"
 
-#include "bootscreen.h"
 #include "shell.h"
-#include "systemwindow.h"
 
 #include "configstore.h"
 #include "messagewindow.h"
@@ -21,23 +19,12 @@ QString SystemCommands::dailyPictureFile() const
     return m_shell.path(config::files::dailyPicture());
 }
 
-void SystemCommands::continueBoot()
+bool SystemCommands::ReadDailyPicturePage(const QString &pageText)
 {
-    if (m_shell.boot().isLoaded())
-        m_shell.boot().e().Timer2.setEnabled(true);
-}
-
-void SystemCommands::ReadDailyPicturePage()
-{
-    SystemElements &sys = m_shell.system().e();
-    if (sys.Spareserver.busy())
-        return;
-    const web::DailyPicturePage page = web::readDailyPicturePage(sys.Spareserver.documentText());
+    const web::DailyPicturePage page = web::readDailyPicturePage(pageText);
     if (page.unreachable) {
         DailyPictureInfo = web::dailyPictureFailureInfo();
-        continueBoot();
-        sys.Getpicurlservice.setEnabled(false);
-        return;
+        return false;
     }
     DailyPictureInfo = web::dailyPictureInfo(m_shell.sites().dailyBase, page.description);
     DailyPictureDate = page.dateText;
@@ -49,36 +36,27 @@ void SystemCommands::ReadDailyPicturePage()
         const QFileInfo file(dailyPictureFile());
         newer = !file.exists() || file.lastModified().date().daysTo(*page.date) >= 1;
     }
-    if (newer && page.pictureUrlClosed && !page.pictureUrl.isEmpty()) {
-        DailyPictureUrl = page.pictureUrl;
-        sys.Getpicservice.setEnabled(true);
-    } else {
-        continueBoot();
-    }
-    sys.Getpicurlservice.setEnabled(false);
+    if (!newer || !page.pictureUrlClosed || page.pictureUrl.isEmpty())
+        return false;
+    DailyPictureUrl = page.pictureUrl;
+    return true;
 }
 
-void SystemCommands::CheckUpdate()
+void SystemCommands::CheckUpdate(const QString &page, qint32 autoUpdate)
 {
     const WindowLinks &links = m_shell.links;
     const QString local = links.localVersion ? links.localVersion() : QString();
-    SystemElements &sys = m_shell.system().e();
-    const QString page = sys.连接远程服务器.documentText();
     config::writeLine(m_shell.path(config::files::serverInformation()), page);
     const web::UpdateCheck check = web::checkUpdate(page, local);
     if (links.showUpdateResult)
         links.showUpdateResult(check.result);
-    if (check.unreachable) {
-        sys.Updateservice.setEnabled(false);
+    if (check.unreachable || !check.newer || autoUpdate != 1)
         return;
-    }
-    if (check.newer && m_shell.system().AutoUpdate == 1) {
-        // Nothing that opens a window may run over the login panel.
-        if (links.isLocked && links.isLocked())
-            m_heldUpdate = check.remoteVersion;
-        else
-            promptUpdate(check.remoteVersion);
-    }
+    // Nothing that opens a window may run over the login panel.
+    if (links.isLocked && links.isLocked())
+        m_heldUpdate = check.remoteVersion;
+    else
+        promptUpdate(check.remoteVersion);
 }
 
 void SystemCommands::promptUpdate(const QString &remoteVersion)

@@ -25,22 +25,19 @@ public:
 
     QString dailyPictureFile() const;
 
-    // One tick of the daily-picture page poll. Returns at once while the page
-    // loads; otherwise reads it, decides whether a newer picture exists and
-    // either starts the download or lets the boot go on. Either way the
-    // boot's fade-out starts exactly once.
-    void ReadDailyPicturePage();
+    // Reads the daily-picture page's text into the values above; true when
+    // a newer picture is there to download (DailyPictureUrl).
+    bool ReadDailyPicturePage(const QString &pageText);
 
-    // Compares the local version with the developer site's and reports the
-    // outcome in the settings window; a newer version with automatic
+    // Compares the local version with the developer site's page and reports
+    // the outcome in the settings window; a newer version with automatic
     // updating on is also announced in the message window.
-    void CheckUpdate();
+    void CheckUpdate(const QString &page, qint32 autoUpdate);
     // The update prompt held back while the login panel showed; shown once
     // the login succeeds.
     void showHeldUpdatePrompt();
 
 private:
-    void continueBoot();
     void promptUpdate(const QString &remoteVersion);
     Shell &m_shell;
     QString m_heldUpdate;

@@ -2,6 +2,7 @@
 
 #include "bootscreen.h"
 #include "configstore.h"
+#include "desktopicons.h"
 #include "imagestore.h"
 #include "messagewindow.h"
 #include "shell.h"
@@ -45,7 +46,7 @@ SystemWindow::SystemWindow(Shell &shell)
 void SystemWindow::wire(SystemElements &e)
 {
     e.Fileservice.setHandler([this] { fileTick(); });
-    e.Getpicurlservice.setHandler([this] { context().commands().ReadDailyPicturePage(); });
+    e.Getpicurlservice.setHandler([this] { dailyPageTick(); });
     e.Getpicservice.setHandler([this] { getPictureTick(); });
     e.Iconservice.setHandler([this] { iconTick(); });
     e.Lockpaperservice.setHandler([this] { lockpaperTick(); });
@@ -123,9 +124,21 @@ void SystemWindow::fileTick()
             unwritable.isEmpty()
                     ? QStringLiteral("系统文件丢失！请前往官网下载完整的Pelorix OS文件。")
                     : QStringLiteral("无法写入用户数据文件夹：") + unwritable);
-    if (shell.boot().isLoaded())
-        shell.boot().e().Timer1.setEnabled(false);
+    shell.boot().stopForMissingFiles();
     e().Fileservice.setEnabled(false);
+}
+
+void SystemWindow::dailyPageTick()
+{
+    SystemElements &e = this->e();
+    if (e.Spareserver.busy())
+        return;
+    e.Getpicurlservice.setEnabled(false);
+    // A newer picture is downloaded first; without one the boot goes on.
+    if (context().commands().ReadDailyPicturePage(e.Spareserver.documentText()))
+        e.Getpicservice.setEnabled(true);
+    else
+        context().boot().pictureSettled();
 }
 
 void SystemWindow::getPictureTick()
@@ -136,12 +149,7 @@ void SystemWindow::getPictureTick()
     e().Getpicservice.setEnabled(false);
     host::Http::downloadLater(
             QUrl(shell.commands().DailyPictureUrl), shell.commands().dailyPictureFile(),
-            &m_transfers,
-            [this](bool) {
-                Shell &shell = context();
-                if (shell.boot().isLoaded())
-                    shell.boot().e().Timer2.setEnabled(true);
-            },
+            &m_transfers, [this](bool) { context().boot().pictureSettled(); },
             // Only a picture replaces the last good one.
             &host::isPicture);
 }
@@ -149,11 +157,10 @@ void SystemWindow::getPictureTick()
 void SystemWindow::iconTick()
 {
     Shell &shell = context();
-    const char *const files[] = {"Bilibili.ini", "OSstore.ini", "OSweather.ini"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(desktopIcons().size()); ++i) {
         // A line without its tags leaves the icon where it is.
         const auto pos = config::parseIconPosition(config::readFirstLine(
-                shell.path(config::files::icon(QString::fromUtf8(files[i])))));
+                shell.path(config::files::icon(desktopIcons()[size_t(i)].file))));
         if (pos && shell.links.placeIcon)
             shell.links.placeIcon(i, pos->x(), pos->y());
     }
@@ -222,9 +229,53 @@ void SystemWindow::updateTick()
             shell.links.showUpdateResult(QStringLiteral("正在连接至远程服务器..."));
         return;
     }
-    shell.commands().CheckUpdate();
     e().Updateservice.setEnabled(false);
+    shell.commands().CheckUpdate(e().连接远程服务器.documentText(), AutoUpdate);
 }
+
+void SystemWindow::fetchDailyPage()
+{
+    e().Spareserver.navigate(context().sites().daily);
+    e().Getpicurlservice.setEnabled(true);
+}
+
+void SystemWindow::handOver()
+{
+    SystemElements &e = this->e();
+    e.Fileservice.setEnabled(false);
+    e.Wallpaperservice.setEnabled(true);
+    e.Autoupdateservice.setEnabled(true);
+}
+
+void SystemWindow::placeIcons() { e().Iconservice.setEnabled(true); }
+
+void SystemWindow::applyLockWallpaper() { e().Lockpaperservice.setEnabled(true); }
+
+void SystemWindow::startUpdateCheck()
+{
+    SystemElements &e = this->e();
+    e.连接远程服务器.setSilent(true);
+    e.连接远程服务器.navigate(context().sites().developer);
+    e.Updateservice.setEnabled(true);
+}
+
+void SystemWindow::watchUpdateCheck() { e().Updateservice.setEnabled(true); }
+
+void SystemWindow::settingsClosed()
+{
+    e().Autoupdateservice.setEnabled(true);
+    e().Wallpaperservice.setEnabled(true);
+}
+
+void SystemWindow::readWeatherPage()
+{
+    e().Spareserver.setSilent(true);
+    e().Spareserver.navigate(context().sites().weather);
+}
+
+bool SystemWindow::weatherPageLoading() { return e().Spareserver.busy(); }
+
+QString SystemWindow::weatherPageText() { return e().Spareserver.documentText(); }
 
 QString SystemWindow::timeText(const QDateTime &t) { return t.toString(QStringLiteral("H:mm:ss")); }
 

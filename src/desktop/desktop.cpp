@@ -57,22 +57,25 @@ Desktop::Desktop(Shell &shell)
 {
 }
 
-void Desktop::wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open)
+void Desktop::wireIcon(host::PictureBox &icon, const DesktopIcon &info)
 {
     Shell &shell = context();
-    icon.onDoubleClick = std::move(open);
+    icon.onDoubleClick = [&shell, name = info.opens] {
+        if (host::Form *window = shell.windowNamed(name))
+            window->show();
+    };
     chrome::wireSharedDrag(icon, icon, shell.drag, false);
     icon.onMouseMove
             = [this, &icon, drag = icon.onMouseMove](int button, int shift, double x, double y) {
                   drag(button, shift, x, y);
-                  placeIcon(icon, icon.left(), icon.top());
+                  keepInside(icon, icon.left(), icon.top());
               };
     // Every button up over an icon, drag or not, stores where it stands.
-    const QString path = shell.path(config::files::icon(file));
+    const QString path = shell.path(config::files::icon(info.file));
     icon.onMouseUp
             = [this, &icon, up = icon.onMouseUp, path](int button, int shift, double x, double y) {
                   up(button, shift, x, y);
-                  placeIcon(icon, icon.left(), icon.top());
+                  keepInside(icon, icon.left(), icon.top());
                   config::writeLine(path, config::formatIconPosition(icon.left(), icon.top()));
               };
 }
@@ -92,12 +95,18 @@ void Desktop::placeLoginPanel()
     e.登陆键.move(kKeyLeft + dx, top);
 }
 
-void Desktop::placeIcon(host::PictureBox &icon, double left, double top)
+void Desktop::placeIcon(int index, double left, double top)
+{
+    if (index >= 0 && index < int(desktopIcons().size()))
+        keepInside(*e().icons()[size_t(index)], left, top);
+}
+
+void Desktop::keepInside(host::PictureBox &icon, double left, double top)
 {
     const host::Screen &screen = context().screen();
     // Below the settled status bar and above the dock.
     constexpr double kBarHeight = StatusBar::kBarHeight;
-    const double bottom = Dock::topOn(context().system().ScreenHeight) - icon.height();
+    const double bottom = Dock::topOn(context().system().screenHeight()) - icon.height();
     const double right = screen.widthTwips() - icon.width();
     icon.move(std::clamp(left, 0.0, std::max(right, 0.0)),
               std::clamp(top, kBarHeight, std::max(bottom, kBarHeight)));
@@ -108,10 +117,8 @@ void Desktop::wire(DesktopElements &e)
     // The design picture, until the wallpaper service puts the chosen one.
     self().setPicture(assets::picture(QStringLiteral("desktop-design.jpg")));
     Shell &shell = context();
-    wireIcon(e.Bilibili, QStringLiteral("Bilibili.ini"),
-             [&shell] { shell.animeAssistant().show(); });
-    wireIcon(e.OSstore, QStringLiteral("OSstore.ini"), [&shell] { shell.appStore().show(); });
-    wireIcon(e.Weather, QStringLiteral("OSweather.ini"), [&shell] { shell.weather().show(); });
+    for (size_t i = 0; i < desktopIcons().size(); ++i)
+        wireIcon(*e.icons()[i], desktopIcons()[i]);
     PasswordModule::makePasswordBox(e.密码, [&shell] { shell.password().Login(); });
     e.登陆键.onMouseDown = [&shell](int button, int, double, double) {
         if (button == host::LeftButton)
@@ -133,7 +140,7 @@ void Desktop::loaded()
     // The wallpaper covers the screen, whatever its size and the picture's.
     self().surface()->setCoverArea(screen.size());
     placeLoginPanel();
-    shell.system().e().Iconservice.setEnabled(true);
+    shell.system().placeIcons();
     PicPath = shell.path(config::files::dailyPicture());
     shell.password().LoadPassword();
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/desktopicons.h"
 #include "host/elements.h"
 #include "host/form.h"
+
+#include <array>
 
 class Shell;
 
@@ -13,6 +16,8 @@ struct DesktopElements
     host::PictureBox Weather;
     host::TextBox 密码;
     host::Image 登陆键;
+    // The icons in the order of desktopIcons().
+    std::array<host::PictureBox *, 3> icons() { return {&Bilibili, &OSstore, &Weather}; }
 };
 
 // The full-screen desktop under everything: the wallpaper, three draggable
@@ -37,9 +42,10 @@ public:
     bool isLoginPanelShown();
     QString typedPassword();
     void clearPassword();
-    // Moves an icon, kept wholly inside the free area between the status
-    // bar and the dock, so that no stored place can lose it.
-    void placeIcon(host::PictureBox &icon, double left, double top);
+    // Moves the icon of that index in desktopIcons(), kept wholly inside
+    // the free area between the status bar and the dock, so that no stored
+    // place can lose it.
+    void placeIcon(int index, double left, double top);
     bool keyPreview(int keyCode, int shift) override;
     // The desktop is the background: a click on it never covers a window.
     bool raisesOnClick() const override { return false; }
@@ -48,5 +54,6 @@ private:
     void wire(DesktopElements &e) override;
     void loaded() override;
     void placeLoginPanel();
-    void wireIcon(host::PictureBox &icon, const QString &file, std::function<void()> open);
+    void keepInside(host::PictureBox &icon, double left, double top);
+    void wireIcon(host::PictureBox &icon, const DesktopIcon &info);
 };

@@ -9,6 +9,9 @@
 class QWidget;
 class QGraphicsOpacityEffect;
 
+// Tests look inside a window through this; no window of the system does.
+struct Inspect;
+
 namespace host {
 
 class Screen;
@@ -140,13 +143,15 @@ public:
         , m_context(context)
     {
     }
+
+protected:
+    friend struct ::Inspect;
+    // The form's own elements: other windows call its methods instead.
     E &e()
     {
         load();
         return *m_e;
     }
-
-protected:
     Context &context() const { return m_context; }
     void createElements(QWidget *surface) override
     {

@@ -16,7 +16,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"
-#include "bars/sidebar.h"
+#include "apps/anime/sidebar.h"
 #include "bars/statusbar.h"
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
@@ -26,27 +26,6 @@
 #include <QPixmapCache>
 #include <QPluginLoader>
 
-struct PelorixShell::Windows
-{
-    std::unique_ptr<PasswordModule> password;
-    std::unique_ptr<BootScreen> boot;
-    std::unique_ptr<SystemWindow> system;
-    std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<StatusBar> statusBar;
-    std::unique_ptr<MenuBar> menuBar;
-    std::unique_ptr<Dock> dock;
-    std::unique_ptr<ContextMenu> contextMenu;
-    std::unique_ptr<SettingsWindow> settings;
-    std::unique_ptr<MyFilesWindow> myFiles;
-    std::unique_ptr<VideoPlayer> videoPlayer;
-    std::unique_ptr<AnimeAssistant> animeAssistant;
-    std::unique_ptr<Sidebar> sidebar;
-    std::unique_ptr<AppStoreWindow> appStore;
-    std::unique_ptr<WeatherWindow> weather;
-    std::unique_ptr<ImageViewer> imageViewer;
-    std::unique_ptr<MessageWindow> message;
-};
-
 namespace {
 constexpr int kPixmapCacheKb = 2048;
 const auto kBrowserMissing = QStringLiteral("浏览器组件无法加载，请重新安装 Pelorix OS。");
@@ -54,66 +33,51 @@ const auto kBrowserMissing = QStringLiteral("浏览器组件无法加载，请�
 
 PelorixShell::PelorixShell(HostConfig config)
     : m_shell(std::move(config))
-    , m_windows(std::make_unique<Windows>())
 {
     // Qt keeps every pixmap a list icon or a styled control was drawn from
     // in this cache, referenced, up to its limit (10 MB by default): each
     // opening of a window with new thumbnails would add its pictures until
     // then. The shell's styled controls need far less.
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
-    Windows &w = *m_windows;
-    Shell &s = m_shell;
+    m_password = std::make_unique<PasswordModule>(m_shell);
+    m_shell.add(*m_password, nullptr);
     // The order of creation is the order of stacking among equals. Each
-    // window is findable as soon as it exists: later ones reach earlier
-    // ones from their constructors.
-    Shell::Windows &f = s.windows;
-    const auto make = [&s](auto &owner, auto *&found) {
-        owner = std::make_unique<std::remove_reference_t<decltype(*owner)>>(s);
-        found = owner.get();
-    };
-    make(w.password, f.password);
-    make(w.boot, f.boot);
-    make(w.system, f.system);
-    make(w.desktop, f.desktop);
-    make(w.statusBar, f.statusBar);
-    make(w.menuBar, f.menuBar);
-    make(w.dock, f.dock);
-    make(w.contextMenu, f.contextMenu);
-    make(w.settings, f.settings);
-    make(w.myFiles, f.myFiles);
-    make(w.videoPlayer, f.videoPlayer);
-    make(w.animeAssistant, f.animeAssistant);
-    make(w.sidebar, f.sidebar);
-    make(w.appStore, f.appStore);
-    make(w.weather, f.weather);
-    make(w.imageViewer, f.imageViewer);
+    // window can be found as soon as it exists.
+    make<BootScreen>();
+    make<SystemWindow>();
+    make<Desktop>();
+    make<StatusBar>();
+    make<MenuBar>();
+    make<Dock>();
+    make<ContextMenu>();
+    make<SettingsWindow>();
+    make<MyFilesWindow>();
+    make<VideoPlayer>();
+    make<AnimeAssistant>();
+    make<Sidebar>();
+    make<AppStoreWindow>();
+    make<WeatherWindow>();
+    make<ImageViewer>();
     // Last, so that it is raised above the windows it reports on.
-    make(w.message, f.message);
+    make<MessageWindow>();
     link();
+}
+
+template<class W>
+void PelorixShell::make()
+{
+    auto window = std::make_unique<W>(m_shell);
+    m_shell.add(*window, window.get());
+    m_windows.push_back(std::move(window));
 }
 
 PelorixShell::~PelorixShell()
 {
-    // Forms first, newest first: their elements hold timers of the clock.
-    Windows &w = *m_windows;
-    w.message.reset();
-    w.imageViewer.reset();
-    w.weather.reset();
-    w.appStore.reset();
-    w.sidebar.reset();
-    w.animeAssistant.reset();
-    w.videoPlayer.reset();
+    // Windows before the clock their timers run on: the browser first, then
+    // the others, newest first.
     m_browser.reset();
-    w.myFiles.reset();
-    w.settings.reset();
-    w.contextMenu.reset();
-    w.dock.reset();
-    w.menuBar.reset();
-    w.statusBar.reset();
-    w.desktop.reset();
-    w.system.reset();
-    w.boot.reset();
-    m_shell.windows = {};
+    while (!m_windows.empty())
+        m_windows.pop_back();
     m_shell.links = {};
 }
 
@@ -134,12 +98,8 @@ void PelorixShell::link()
     l.desktop = &s.desktop();
     l.cover = &s.statusBar();
     l.dailyPicturePath = [&s] { return s.desktop().PicPath; };
-    l.placeIcon = [&s](int index, double left, double top) {
-        DesktopElements &d = s.desktop().e();
-        host::PictureBox *const icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
-        if (index >= 0 && index < 3)
-            s.desktop().placeIcon(*icons[index], left, top);
-    };
+    l.placeIcon
+            = [&s](int index, double left, double top) { s.desktop().placeIcon(index, left, top); };
     l.showClock = [&s](const QString &time, const QString &date) {
         s.statusBar().showClock(time, date);
     };

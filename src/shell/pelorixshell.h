@@ -3,6 +3,7 @@
 #include "core/shell.h"
 
 #include <memory>
+#include <vector>
 
 class QPluginLoader;
 
@@ -22,12 +23,16 @@ public:
     static QString browserLibraryName();
 
 private:
-    struct Windows;
+    // Builds a window and registers it with the shell.
+    template<class W>
+    void make();
     void link();
     Browser *loadBrowser();
 
     Shell m_shell;
-    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<PasswordModule> m_password;
+    // Every window, in the order they were made.
+    std::vector<std::unique_ptr<host::Form>> m_windows;
     std::unique_ptr<QPluginLoader> m_browserLibrary;
     std::unique_ptr<Browser> m_browser;
     bool m_browserFailed = false;

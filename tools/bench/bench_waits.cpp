@@ -151,7 +151,7 @@ int stalls(const QString &dir)
     QTextStream(stdout) << "longest stall of the screen: " << animeStall
                         << " ms while the anime timeline took " << animeTook << " ms (show() "
                         << showReturned << " ms); " << filesStall << " ms while My Files filled "
-                        << files.c().List1.count() << " photos in " << filesTook << " ms (show() "
+                        << C(files).List1.count() << " photos in " << filesTook << " ms (show() "
                         << filesShowReturned << " ms)\n";
     return 0;
 }

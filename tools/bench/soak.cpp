@@ -10,7 +10,7 @@
 #include "apps/store/appstorewindow.h"
 #include "apps/video/videoplayer.h"
 #include "apps/weather/weatherwindow.h"
-#include "bars/sidebar.h"
+#include "apps/anime/sidebar.h"
 #include "core/browser.h"
 #include "core/configstore.h"
 #include "desktop/desktop.h"

@@ -112,7 +112,7 @@ void TestShell::rollUp()
     host::Element &cover = shell().statusBar().self();
     click(cover, Qt::LeftButton, {m_screen->widthTwips() / 2, m_screen->heightTwips() / 2});
     // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
-    for (int i = 0; i < 40 && shell().statusBar().e().Timer1.enabled(); ++i)
+    for (int i = 0; i < 40 && E(shell().statusBar()).Timer1.enabled(); ++i)
         m_clock.advance(25);
 }
 
@@ -120,12 +120,11 @@ void TestShell::settleMessage()
 {
     MessageWindow &msg = shell().message();
     for (int i = 0;
-         i < 200 && msg.isLoaded() && (msg.e().动态调整.enabled() || msg.e().过渡动画.enabled());
-         ++i)
+         i < 200 && msg.isLoaded() && (E(msg).动态调整.enabled() || E(msg).过渡动画.enabled()); ++i)
         m_clock.advance(16);
 }
 
-QString TestShell::messageText() { return shell().message().e().Label3.caption(); }
+QString TestShell::messageText() { return E(shell().message()).Label3.caption(); }
 
 void TestShell::writeFile(const QString &relative, const QByteArray &bytes)
 {

@@ -5,6 +5,7 @@
 #include "host/clock.h"
 #include "host/element.h"
 #include "host/screen.h"
+#include "inspect.h"
 #include "samplesites.h"
 
 #include <QDateTime>

@@ -14,7 +14,7 @@
 #include "core/messagewindow.h"
 #include "core/systemwindow.h"
 #include "bars/menubar.h"
-#include "bars/sidebar.h"
+#include "apps/anime/sidebar.h"
 #include "bars/statusbar.h"
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
@@ -75,7 +75,7 @@ void bootFading()
     TestShell t;
     Shell &shell = t.build();
     shell.start();
-    t.stepUntil([&] { return shell.boot().e().Timer2.enabled(); });
+    t.stepUntil([&] { return E(shell.boot()).Timer2.enabled(); });
     t.advance(8 * kFrame);
     save(t, QStringLiteral("03-boot-fading"));
 }
@@ -105,17 +105,17 @@ void desktopScreens()
     t.advance(12 * 25);
     t.advance(1000);
     save(t, QStringLiteral("07-desktop"));
-    t.click(shell.statusBar().e().Menu, Qt::LeftButton, {240, 240});
+    t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
     t.advance(20 * kFrame);
     save(t, QStringLiteral("08-menu-bar"));
-    t.click(shell.menuBar().e().Shutdown, Qt::LeftButton, {240, 240});
+    t.click(E(shell.menuBar()).Shutdown, Qt::LeftButton, {240, 240});
     t.settleMessage();
     save(t, QStringLiteral("09-exit-question"));
     shell.message().unload();
     shell.menuBar().unload();
     t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
     save(t, QStringLiteral("10-context-menu"));
-    t.click(shell.contextMenu().e().Label1, Qt::LeftButton, {1300, 180});
+    t.click(E(shell.contextMenu()).Label1, Qt::LeftButton, {1300, 180});
     t.settleMessage();
     save(t, QStringLiteral("11-wallpaper-information"));
     shell.message().unload();
@@ -135,7 +135,7 @@ void loginPanel()
     t.bootToDesktop();
     t.rollUp();
     t.advance(1000);
-    QTest::keyClicks(shell.desktop().e().密码.edit(), QStringLiteral("1234"));
+    QTest::keyClicks(E(shell.desktop()).密码.edit(), QStringLiteral("1234"));
     save(t, QStringLiteral("14-login-panel"));
 }
 
@@ -147,7 +147,7 @@ void settingsScreens(const QString &version, bool pages)
     t.bootToDesktop();
     // Automatic updating on: a new version is announced at the roll-up.
     t.rollUp();
-    t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); });
+    t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); });
     if (!pages) {
         t.settleMessage();
         save(t, QStringLiteral("21-update-prompt"));
@@ -156,8 +156,8 @@ void settingsScreens(const QString &version, bool pages)
     SettingsWindow &s = shell.settings();
     s.show();
     t.advance(17 * kFrame);
-    t.stepUntil([&] { return !shell.system().e().Updateservice.enabled(); });
-    SettingsElements &c = s.c();
+    t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); });
+    SettingsElements &c = C(s);
     if (pages) {
         t.click(c.Picture3, Qt::LeftButton, {3000, 2000});
         save(t, QStringLiteral("15-settings-about"));
@@ -206,11 +206,11 @@ void chromeWindows()
         w.window->show();
         t.advance(17 * kFrame);
         if (w.window == &shell.weather())
-            t.stepUntil([&] { return !shell.weather().c().Connect.enabled(); });
+            t.stepUntil([&] { return !C(shell.weather()).Connect.enabled(); });
         if (w.window == &shell.animeAssistant()) {
-            t.click(shell.animeAssistant().c().Command2, Qt::LeftButton, {400, 400});
+            t.click(C(shell.animeAssistant()).Command2, Qt::LeftButton, {400, 400});
             t.advance(5 * 50);
-            t.click(*shell.sidebar().e().选项卡[6], Qt::LeftButton, {150, 150});
+            t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
             t.advance(2000);
         }
         if (w.window == &browser) {
@@ -224,11 +224,10 @@ void chromeWindows()
             waitUntil([] { return false; }, 500); // let the page paint
         }
         if (w.window == &shell.videoPlayer())
-            waitUntil([&] { return shell.videoPlayer().c().MediaPlayer.framesShown() > 40; },
-                      10000);
+            waitUntil([&] { return C(shell.videoPlayer()).MediaPlayer.framesShown() > 40; }, 10000);
         save(t, QString::fromLatin1(w.file));
         if (w.window == &shell.animeAssistant()) {
-            t.click(*shell.animeAssistant().c().内容[1], Qt::LeftButton, {150, 100});
+            t.click(*C(shell.animeAssistant()).内容[1], Qt::LeftButton, {150, 100});
             t.advance(40 * kFrame);
             save(t, QStringLiteral("37-anime-entry"));
             shell.message().unload();

@@ -1,6 +1,6 @@
 #include "animeassistant.h"
 
-#include "bars/sidebar.h"
+#include "sidebar.h"
 #include "core/browser.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
@@ -103,7 +103,16 @@ void AnimeAssistant::timelineArrived(const host::Http::Result &r)
 
 void AnimeAssistant::fadeOutEnded() { shell().sidebar().unload(); }
 
-host::Label &AnimeAssistant::addEntry()
+void AnimeAssistant::showDay(const QString &title, const QString &firstLine)
+{
+    AnimeElements &c = this->c();
+    c.日期.setCaption(title);
+    host::Label &first = *c.内容.front();
+    first.setVisible(true);
+    first.setCaption(firstLine);
+}
+
+void AnimeAssistant::addEntry(const QString &text)
 {
     AnimeElements &c = this->c();
     const host::Label &last = *c.内容.back();
@@ -112,8 +121,8 @@ host::Label &AnimeAssistant::addEntry()
     styleEntry(*entry);
     entry->setVisible(true);
     wireEntry(*entry, int(c.内容.size()));
+    entry->setCaption(text);
     c.内容.push_back(std::move(entry));
-    return *c.内容.back();
 }
 
 void AnimeAssistant::removeEntriesAfterFirst()

@@ -31,12 +31,15 @@ public:
     }
     static constexpr double kEntryPitch = 500;
 
-    QString strHtml;
-    qint16 IndexMark = 0;
+    // The whole timeline as it arrived this opening; empty when it failed.
+    const QString &timelineText() const { return strHtml; }
+    // The entry whose details the dialog shows.
+    qint16 indexMark() const { return IndexMark; }
 
-    // The entry lines 内容(0), 内容(1), …: one more below the last, or all
-    // but the first removed.
-    host::Label &addEntry();
+    // The day sidebar fills the window: a day's title and its first entry
+    // line, the lines after it one by one, or all but the first removed.
+    void showDay(const QString &title, const QString &firstLine);
+    void addEntry(const QString &text);
     void removeEntriesAfterFirst();
     int entryCount();
 
@@ -46,6 +49,9 @@ protected:
     void fadeOutEnded() override;
 
 private:
+    friend struct ::Inspect;
+    QString strHtml;
+    qint16 IndexMark = 0;
     void timelineArrived(const host::Http::Result &r);
     bool m_loading = false;
     quint64 m_opening = 0;

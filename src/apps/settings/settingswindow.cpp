@@ -249,17 +249,17 @@ void SettingsWindow::contentLoaded()
     c.Tab1.move(0, titleBar().height() + c.Picture2.height() - 250);
     c.Label4.move(c.Bingpicture.left() + 1000, c.Bingpicture.top() + 320);
     c.Label5.move(c.AutoupdateButton.left() + 940, c.AutoupdateButton.top() + 320);
-    c.Label2.setCaption(QStringLiteral("当前显示器分辨率为：") + system.Screensize);
-    system.e().Updateservice.setEnabled(true);
+    c.Label2.setCaption(QStringLiteral("当前显示器分辨率为：") + system.screensize());
+    system.watchUpdateCheck();
     c.Result.move(c.UpdateLogo.left() + 1150, c.UpdateLogo.top() + 100);
     const Imagestore &images = shell.images();
-    if (system.Wallpaper == 0 || system.Wallpaper == 1)
+    if (system.wallpaper() == 0 || system.wallpaper() == 1)
         c.Bingpicture.setPicture(images.picture(9));
-    else if (system.Wallpaper == 2)
+    else if (system.wallpaper() == 2)
         c.Bingpicture.setPicture(images.picture(10));
-    if (system.AutoUpdate == 0)
+    if (system.autoUpdate() == 0)
         c.AutoupdateButton.setPicture(images.picture(9));
-    else if (system.AutoUpdate == 1)
+    else if (system.autoUpdate() == 1)
         c.AutoupdateButton.setPicture(images.picture(10));
 }
 
@@ -284,18 +284,10 @@ void SettingsWindow::checkForUpdate()
 {
     // Every opening reads the developer page afresh, so a version published
     // while the system runs is found.
-    SystemElements &sys = shell().system().e();
-    sys.Updateservice.setEnabled(true);
-    sys.连接远程服务器.setSilent(true);
-    sys.连接远程服务器.navigate(shell().sites().developer);
+    shell().system().startUpdateCheck();
 }
 
-void SettingsWindow::fadeOutEnded()
-{
-    SystemElements &sys = shell().system().e();
-    sys.Autoupdateservice.setEnabled(true);
-    sys.Wallpaperservice.setEnabled(true);
-}
+void SettingsWindow::fadeOutEnded() { shell().system().settingsClosed(); }
 
 void SettingsWindow::selectCategory(int index)
 {

@@ -64,9 +64,7 @@ void WeatherWindow::contentLoaded()
 
 void WeatherWindow::fadeInEnded()
 {
-    SystemElements &sys = shell().system().e();
-    sys.Spareserver.setSilent(true);
-    sys.Spareserver.navigate(shell().sites().weather);
+    shell().system().readWeatherPage();
     WeatherElements &c = this->c();
     c.Location.setCaption(QStringLiteral("正在获取天气信息..."));
     c.Location.setVisible(true);
@@ -76,11 +74,11 @@ void WeatherWindow::fadeInEnded()
 void WeatherWindow::connectTick()
 {
     WeatherElements &c = this->c();
-    host::PageReader &page = shell().system().e().Spareserver;
-    WeatherPage = page.documentText();
+    SystemWindow &system = shell().system();
+    WeatherPage = system.weatherPageText();
     // A slow site is given its time: restarting the load here would mean
     // a site slower than one interval never shows.
-    if (page.busy())
+    if (system.weatherPageLoading())
         return;
     const web::WeatherReading reading = web::readWeatherPage(WeatherPage);
     c.Connect.setEnabled(false);

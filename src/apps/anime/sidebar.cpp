@@ -1,6 +1,6 @@
 #include "sidebar.h"
 
-#include "apps/anime/animeassistant.h"
+#include "animeassistant.h"
 #include "core/assets.h"
 #include "core/shell.h"
 #include "core/systemcommands.h"
@@ -171,27 +171,27 @@ void Sidebar::chooseTab(int k)
     MarkerPosition = host::toInt16(shapeTop);
     AnimeAssistant &anime = shell.animeAssistant();
     const QDate day = tabDate(k);
-    anime.c().日期.setCaption(tab.caption() + QStringLiteral("      ")
-                              + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek()));
+    const QString title = tab.caption() + QStringLiteral("      ")
+            + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek());
     // A day shows its own entries or says it has none; an entry line never
     // keeps another day's text, and its details never another day's.
     web::TimelineLists &lists = shell.commands().anime;
     lists = {};
-    const web::DayRange range = web::dayRange(anime.strHtml, day);
+    const QString &timeline = anime.timelineText();
+    const web::DayRange range = web::dayRange(timeline, day);
     if (range.found)
-        web::ParseTimeline(anime.strHtml, QStringLiteral("{.*?}"), range.lo, range.hi,
+        web::ParseTimeline(timeline, QStringLiteral("{.*?}"), range.lo, range.hi,
                            shell.sites().animeWeb, lists);
-    host::Label &first = *anime.c().内容.front();
-    first.setVisible(true);
+    QString first;
     if (anime.timelineLoading())
-        first.setCaption(AnimeAssistant::loadingText());
-    else if (anime.strHtml.isEmpty())
-        first.setCaption(AnimeAssistant::fetchFailedText());
+        first = AnimeAssistant::loadingText();
+    else if (timeline.isEmpty())
+        first = AnimeAssistant::fetchFailedText();
     else if (lists.AnimeTitle.isEmpty())
-        first.setCaption(QStringLiteral("这一天没有番剧更新"));
+        first = QStringLiteral("这一天没有番剧更新");
     else
-        first.setCaption(lists.AnimeTime.value(0) + QStringLiteral("        ")
-                         + lists.AnimeTitle.value(0));
+        first = lists.AnimeTime.value(0) + QStringLiteral("        ") + lists.AnimeTitle.value(0);
+    anime.showDay(title, first);
     anime.removeEntriesAfterFirst();
     e.Timer3.setEnabled(true);
 }
@@ -206,10 +206,8 @@ void Sidebar::entryTick()
         return;
     }
     const int j = ++EntryCounter;
-    AnimeAssistant &anime = shell.animeAssistant();
-    host::Label &entry = anime.addEntry();
-    entry.setCaption(lists.AnimeTime.value(j) + QStringLiteral("        ")
-                     + lists.AnimeTitle.value(j));
+    shell.animeAssistant().addEntry(lists.AnimeTime.value(j) + QStringLiteral("        ")
+                                    + lists.AnimeTitle.value(j));
     if (j >= highest)
         e().Timer3.setEnabled(false);
 }
