@@ -341,7 +341,7 @@ private Q_SLOTS:
         if (storeIndex > 0)
             QCOMPARE(shown.storeIndex, storeIndex);
         else if (storeIndex == 0)
-            QCOMPARE(shown.file, shell.desktop().PicPath);
+            QCOMPARE(shown.file, shell.desktop().picPath());
         else // the design picture stays: neither built in nor a file
             QVERIFY(!shown.isNull() && shown.storeIndex == 0 && shown.file.isEmpty());
         QCOMPARE(E(shell.system()).Wallpaperservice.enabled(), serviceRuns);

@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("2\r\n"));
         const bool good = picture.size() > 1000;
         if (good) {
-            QCOMPARE(shell.desktop().self().picture().file, shell.desktop().PicPath);
+            QCOMPARE(shell.desktop().self().picture().file, shell.desktop().picPath());
             QVERIFY(!shell.message().isLoaded());
         } else {
             QCOMPARE(shell.desktop().self().picture().storeIndex, 7);

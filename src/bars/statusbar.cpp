@@ -87,6 +87,8 @@ void StatusBar::loaded()
     layoutCover();
 }
 
+void StatusBar::showLockWallpaper(const host::Picture &picture) { self().setPicture(picture); }
+
 bool StatusBar::takesKeys() const { return isLoaded() && m_cover; }
 
 void StatusBar::showClock(const QString &time, const QString &date)

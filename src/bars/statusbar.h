@@ -33,6 +33,8 @@ public:
     // The clock's texts; on the cover they are laid out again, since the
     // large clock's width follows its text.
     void showClock(const QString &time, const QString &date);
+    // The lock wallpaper the cover shows.
+    void showLockWallpaper(const host::Picture &picture);
     // The cover takes the keys; the settled bar leaves them to the windows.
     bool takesKeys() const override;
 

@@ -139,9 +139,9 @@ struct ChromeWindow::Elements
         title.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The normal pictures: plain red and yellow circles.
         closeButton.setGeometry(spec.closeLeft, 0, 480, 480);
-        closeButton.setPicture(images.picture(1));
+        closeButton.setPicture(images.picture(StoreImage::Close));
         minimizeButton.setGeometry(spec.minimizeLeft, 0, 480, 480);
-        minimizeButton.setPicture(images.picture(3));
+        minimizeButton.setPicture(images.picture(StoreImage::Minimize));
     }
     host::PictureBox titleBar;
     host::PictureBox closeButton;
@@ -200,8 +200,10 @@ void ChromeWindow::createElements(QWidget *surface)
         if (button == host::LeftButton)
             hide();
     };
-    chrome::wireHover(e.closeButton, [this] { return m_shell.images().picture(2); });
-    chrome::wireHover(e.minimizeButton, [this] { return m_shell.images().picture(4); });
+    chrome::wireHover(e.closeButton,
+                      [this] { return m_shell.images().picture(StoreImage::CloseHighlight); });
+    chrome::wireHover(e.minimizeButton,
+                      [this] { return m_shell.images().picture(StoreImage::MinimizeHighlight); });
     const chrome::Keep keep = [this](QPointF wanted) { return reachablePlace(wanted); };
     if (m_spec.drag == DragKind::Shared)
         chrome::wireSharedDrag(e.titleBar, *this, m_shell.drag, m_spec.dragAnyButton, keep);

@@ -72,7 +72,8 @@ void MessageWindow::createElements(QWidget *surface)
         return chrome::reachable(screen(), wanted, e.Picture1.height(), e.关闭.left(),
                                  e.关闭.left() + e.关闭.width());
     });
-    chrome::wireHover(e.关闭, [this] { return m_shell.images().picture(6); });
+    chrome::wireHover(
+            e.关闭, [this] { return m_shell.images().picture(StoreImage::MessageCloseHighlight); });
     e.关闭.onMouseDown = [this](int button, int, double, double) {
         if (button == host::LeftButton)
             closePressed();

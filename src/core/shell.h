@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace host {
+struct Picture;
 class Clock;
 class Form;
 class PictureBox;
@@ -64,8 +65,8 @@ struct WindowLinks
     // The boot's hand-over: the lock cover over the desktop.
     std::function<void()> showCoverAndDesktop;
     // What the wallpaper services paint.
-    host::Form *desktop = nullptr;
-    host::Form *cover = nullptr;
+    std::function<void(const host::Picture &)> showWallpaper;
+    std::function<void(const host::Picture &)> showLockWallpaper;
     std::function<QString()> dailyPicturePath;
     // Places a desktop icon (in the order of their position files).
     std::function<void(int index, double left, double top)> placeIcon;

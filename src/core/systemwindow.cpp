@@ -174,8 +174,8 @@ void SystemWindow::lockpaperTick()
     m_lockStamp = stampOf(file);
     Lockpaper = config::readLeadingNumber(file).value_or(kUnreadable);
     if (Lockpaper == 0 || Lockpaper == 1) {
-        if (shell.links.cover)
-            shell.links.cover->self().setPicture(shell.images().picture(Lockpaper == 0 ? 7 : 8));
+        if (shell.links.showLockWallpaper)
+            shell.links.showLockWallpaper(shell.images().picture(Imagestore::wallpaper(Lockpaper)));
         e().Lockpaperservice.setEnabled(false);
     }
 }
@@ -200,15 +200,15 @@ void SystemWindow::wallpaperTick()
         m_wallpaperStamp = stamp;
     }
     if (Wallpaper == 0 || Wallpaper == 1) {
-        if (shell.links.desktop)
-            shell.links.desktop->self().setPicture(shell.images().picture(Wallpaper == 0 ? 7 : 8));
+        if (shell.links.showWallpaper)
+            shell.links.showWallpaper(shell.images().picture(Imagestore::wallpaper(Wallpaper)));
     } else if (Wallpaper == 2) {
         // A missing or undecodable daily picture keeps the current wallpaper.
         const QString path
                 = shell.links.dailyPicturePath ? shell.links.dailyPicturePath() : QString();
         const host::Picture daily = host::Picture::fromFile(path);
-        if (!daily.isNull() && shell.links.desktop)
-            shell.links.desktop->self().setPicture(daily);
+        if (!daily.isNull() && shell.links.showWallpaper)
+            shell.links.showWallpaper(daily);
         shell.images().releaseUnused();
         e().Wallpaperservice.setEnabled(false);
     }

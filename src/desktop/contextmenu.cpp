@@ -41,8 +41,7 @@ QString ContextMenu::wallpaperInformation()
 {
     // Built-in wallpapers are the image store's own pictures; a picture read
     // from a file never is.
-    const int origin = context().desktop().self().picture().storeIndex;
-    if (origin == 7 || origin == 8)
+    if (context().desktop().showsBuiltInWallpaper())
         return QStringLiteral("This is a system image");
     return context().commands().DailyPictureInfo;
 }

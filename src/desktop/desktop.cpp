@@ -8,6 +8,7 @@
 #include "core/chrome.h"
 #include "apps/weather/weatherwindow.h"
 #include "core/configstore.h"
+#include "core/imagestore.h"
 #include "core/messagewindow.h"
 #include "desktop/passwordmodule.h"
 #include "core/shell.h"
@@ -151,6 +152,14 @@ void Desktop::showIcons(bool visible)
     e.Bilibili.setVisible(visible);
     e.OSstore.setVisible(visible);
     e.Weather.setVisible(visible);
+}
+
+void Desktop::showWallpaper(const host::Picture &picture) { self().setPicture(picture); }
+
+bool Desktop::showsBuiltInWallpaper()
+{
+    // A picture read from a file never is, whatever it shows.
+    return Imagestore::isBuiltInWallpaper(self().picture());
 }
 
 void Desktop::showLoginPanel(bool visible)

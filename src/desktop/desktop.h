@@ -28,7 +28,7 @@ public:
     explicit Desktop(Shell &shell);
 
     // Full path of the daily picture.
-    QString PicPath;
+    const QString &picPath() const { return PicPath; }
 
     // The login panel on the 1920 x 1080 design screen (twips).
     static constexpr double kFieldLeft = 12840;
@@ -36,6 +36,9 @@ public:
     static constexpr double kLoginTop = 9720;
 
     void showIcons(bool visible);
+    void showWallpaper(const host::Picture &picture);
+    // Whether the wallpaper is one of the image store's own.
+    bool showsBuiltInWallpaper();
     // The login panel: shown with an empty box that has the keyboard, or
     // hidden with its box emptied. Typed digits never outlive the panel.
     void showLoginPanel(bool visible);
@@ -52,6 +55,7 @@ public:
 
 private:
     void wire(DesktopElements &e) override;
+    QString PicPath;
     void loaded() override;
     void placeLoginPanel();
     void keepInside(host::PictureBox &icon, double left, double top);

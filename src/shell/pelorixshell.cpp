@@ -95,9 +95,9 @@ void PelorixShell::link()
         if (s.password().KeyLock == 1)
             s.password().lockScreen();
     };
-    l.desktop = &s.desktop();
-    l.cover = &s.statusBar();
-    l.dailyPicturePath = [&s] { return s.desktop().PicPath; };
+    l.showWallpaper = [&s](const host::Picture &p) { s.desktop().showWallpaper(p); };
+    l.showLockWallpaper = [&s](const host::Picture &p) { s.statusBar().showLockWallpaper(p); };
+    l.dailyPicturePath = [&s] { return s.desktop().picPath(); };
     l.placeIcon
             = [&s](int index, double left, double top) { s.desktop().placeIcon(index, left, top); };
     l.showClock = [&s](const QString &time, const QString &date) {

@@ -253,14 +253,13 @@ void SettingsWindow::contentLoaded()
     system.watchUpdateCheck();
     c.Result.move(c.UpdateLogo.left() + 1150, c.UpdateLogo.top() + 100);
     const Imagestore &images = shell.images();
-    if (system.wallpaper() == 0 || system.wallpaper() == 1)
-        c.Bingpicture.setPicture(images.picture(9));
-    else if (system.wallpaper() == 2)
-        c.Bingpicture.setPicture(images.picture(10));
-    if (system.autoUpdate() == 0)
-        c.AutoupdateButton.setPicture(images.picture(9));
-    else if (system.autoUpdate() == 1)
-        c.AutoupdateButton.setPicture(images.picture(10));
+    // A switch shows its state when the setting has one; a value that is
+    // neither leaves it blank and counts as on, so a press turns it off.
+    if (system.wallpaper() == 0 || system.wallpaper() == 1 || system.wallpaper() == 2)
+        c.Bingpicture.setPicture(images.switchPicture(system.wallpaper() == 2));
+    m_autoUpdateOn = system.autoUpdate() != 0;
+    if (system.autoUpdate() == 0 || system.autoUpdate() == 1)
+        c.AutoupdateButton.setPicture(images.switchPicture(m_autoUpdateOn));
 }
 
 void SettingsWindow::fadeInEnded()
@@ -302,9 +301,9 @@ void SettingsWindow::chooseWallpaper(int which, int button)
     Shell &shell = this->shell();
     if (button == host::LeftButton) {
         config::writeLine(shell.path(config::files::desktopWallpaper()), QString::number(which));
-        shell.desktop().self().setPicture(shell.images().picture(which == 0 ? 7 : 8));
+        shell.desktop().showWallpaper(shell.images().picture(Imagestore::wallpaper(which)));
         shell.images().releaseUnused();
-        this->c().Bingpicture.setPicture(shell.images().picture(9));
+        this->c().Bingpicture.setPicture(shell.images().switchPicture(false));
     } else if (button == host::RightButton) {
         config::writeLine(shell.path(config::files::lock()), QString::number(which));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
@@ -314,12 +313,12 @@ void SettingsWindow::chooseWallpaper(int which, int button)
 void SettingsWindow::chooseDailyPicture()
 {
     Shell &shell = this->shell();
-    this->c().Bingpicture.setPicture(shell.images().picture(10));
-    const host::Picture daily = host::Picture::fromFile(shell.desktop().PicPath);
+    this->c().Bingpicture.setPicture(shell.images().switchPicture(true));
+    const host::Picture daily = host::Picture::fromFile(shell.desktop().picPath());
     // Without a readable picture yet the choice is still stored; the next
     // successful download shows. The desktop keeps what it shows.
     if (!daily.isNull())
-        shell.desktop().self().setPicture(daily);
+        shell.desktop().showWallpaper(daily);
     config::writeLine(shell.path(config::files::desktopWallpaper()), QStringLiteral("2"));
     if (daily.isNull())
         shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"),
@@ -329,12 +328,8 @@ void SettingsWindow::chooseDailyPicture()
 void SettingsWindow::toggleAutoUpdate()
 {
     Shell &shell = this->shell();
-    host::PictureBox &sw = this->c().AutoupdateButton;
-    if (sw.picture().storeIndex == 9) {
-        sw.setPicture(shell.images().picture(10));
-        config::writeLine(shell.path(config::files::update()), QStringLiteral("1"));
-    } else {
-        sw.setPicture(shell.images().picture(9));
-        config::writeLine(shell.path(config::files::update()), QStringLiteral("0"));
-    }
+    m_autoUpdateOn = !m_autoUpdateOn;
+    this->c().AutoupdateButton.setPicture(shell.images().switchPicture(m_autoUpdateOn));
+    config::writeLine(shell.path(config::files::update()),
+                      m_autoUpdateOn ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -42,6 +42,8 @@ private:
     void chooseWallpaper(int which, int button);
     void chooseDailyPicture();
     void toggleAutoUpdate();
+    // The automatic-update switch's state; its picture follows it.
+    bool m_autoUpdateOn = false;
 };
 
 struct SettingsElements
