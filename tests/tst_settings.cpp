@@ -5,6 +5,7 @@
 #include "bars/dock.h"
 #include "core/configstore.h"
 #include "core/imagestore.h"
+#include "core/version.h"
 #include "core/messagewindow.h"
 #include "desktop/passwordmodule.h"
 #include "core/systemwindow.h"
@@ -74,6 +75,10 @@ private Q_SLOTS:
         QVERIFY(c.Label1.isVisible());
         QVERIFY(c.Label2.isVisible());
         QCOMPARE(s.localVersion(), QStringLiteral("V3.0.0"));
+        // The label and the check's local version are the build's version.
+        QCOMPARE(c.版本号.caption(),
+                 QStringLiteral("当前版本：PelorixOS  V") + QLatin1String(kPelorixVersion));
+        QCOMPARE(s.localVersion(), QStringLiteral("V") + QLatin1String(kPelorixVersion));
     }
 
     void categoriesMoveTheUnderline_data()

@@ -3,6 +3,7 @@
 #include "core/configstore.h"
 #include "core/programfolder.h"
 #include "core/sites.h"
+#include "core/version.h"
 #include "shell/pelorixshell.h"
 
 #include "host/elements.h"
@@ -116,7 +117,7 @@ int main(int argc, char *argv[])
     if (folders.perUser) {
         if (programfolder::usable(folders.working, environment))
             programfolder::fillIn(folders.shipped, folders.working,
-                                  QStringLiteral(PELORIX_VERSION));
+                                  QString::fromLatin1(kPelorixVersion));
         else
             unwritable = folders.working;
     }

@@ -1,6 +1,8 @@
 #include "artwork.h"
 #include "artwork_p.h"
 
+#include "core/version.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -145,7 +147,8 @@ QImage storeBanner(int which)
         p.setBrush(QColor(255, 255, 255, 22 + i * 4));
         p.drawEllipse(QPointF(420 - i * 30, 40 + i * 18), 60 - i * 6, 60 - i * 6);
     }
-    const char *titles[] = {"Pelorix OS V3.0.0", "B站助手", "天气"};
+    const QString titles[] = {QStringLiteral("Pelorix OS V") + QLatin1String(kPelorixVersion),
+                              QStringLiteral("B站助手"), QStringLiteral("天气")};
     const char *lines[] = {"全新发布 · 至繁归于至简", "每日新番，一览无余", "出门之前，看看天气"};
     QFont big(QStringLiteral("Noto Sans CJK SC"));
     big.setPixelSize(34);
@@ -154,8 +157,7 @@ QImage storeBanner(int which)
     small.setPixelSize(18);
     p.setPen(Qt::white);
     p.setFont(big);
-    p.drawText(QRectF(32, 34, 440, 50), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromUtf8(titles[which % 3]));
+    p.drawText(QRectF(32, 34, 440, 50), Qt::AlignLeft | Qt::AlignVCenter, titles[which % 3]);
     p.setFont(small);
     p.setPen(QColor(255, 255, 255, 220));
     p.drawText(QRectF(34, 92, 440, 30), Qt::AlignLeft | Qt::AlignVCenter,

@@ -22,9 +22,9 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("sites-ini"),
                       QStringLiteral("Write the Sites.ini lines to this file."),
                       QStringLiteral("file")});
-    parser.addOption({QStringLiteral("version"),
-                      QStringLiteral("Version the developer site publishes."),
-                      QStringLiteral("version"), QStringLiteral("V3.0.0")});
+    parser.addOption(
+            {QStringLiteral("version"), QStringLiteral("Version the developer site publishes."),
+             QStringLiteral("version"), QStringLiteral("V") + QLatin1String(kPelorixVersion)});
     parser.addOption({QStringLiteral("slow"),
                       QStringLiteral("A site (daily, picture, developer, anime, weather, search) "
                                      "that answers late; may be given more than once."),

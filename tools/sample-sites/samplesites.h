@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/version.h"
+
 #include <QDate>
 #include <QHostAddress>
 #include <QMutex>
@@ -108,5 +110,5 @@ private:
     QDate m_dailyDate;
     QByteArray m_animeTimeline;
     QString m_dailyPage;
-    QString m_version = QStringLiteral("V3.0.0");
+    QString m_version = QStringLiteral("V") + QLatin1String(kPelorixVersion);
 };

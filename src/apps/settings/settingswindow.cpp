@@ -6,6 +6,7 @@
 #include "core/messagewindow.h"
 #include "desktop/passwordmodule.h"
 #include "core/shell.h"
+#include "core/version.h"
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
@@ -36,7 +37,8 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     , Line1(Picture2.widget(), QColor(0, 120, 215), 3)
     , Tab1(surface, 3)
     , Picture3(Tab1.page(0))
-    , 版本号(Tab1.page(0), QStringLiteral("当前版本：PelorixOS  V3.0.0"))
+    , 版本号(Tab1.page(0),
+             QStringLiteral("当前版本：PelorixOS  V") + QLatin1String(kPelorixVersion))
     , Label2(Tab1.page(0))
     , Label1(Tab1.page(0), SettingsWindow::credits())
     , 壁纸说明(Tab1.page(1), QStringLiteral("左键设置桌面壁纸，右键设置锁屏壁纸。"))
@@ -141,13 +143,15 @@ ChromeSpec SettingsWindow::design()
 
 QString SettingsWindow::updateLog()
 {
-    return QStringLiteral(
-            "Pelorix OS V3.0.0\r\n至繁归于至简\r\n·编写计划重新启动\r\n·包含多项优化\r\n·重绘UI");
+    return QStringLiteral("Pelorix OS "
+                          "V%1\r\n至繁归于至简\r\n·编写计划重新启动\r\n·包含多项优化\r\n·重绘UI")
+            .arg(QLatin1String(kPelorixVersion));
 }
 
 QString SettingsWindow::credits()
 {
-    return QStringLiteral("Pelorix OS V3.0.0\r\nPelorix 开发组 制作");
+    return QStringLiteral("Pelorix OS V%1\r\nPelorix 开发组 制作")
+            .arg(QLatin1String(kPelorixVersion));
 }
 
 SettingsWindow::SettingsWindow(Shell &shell)
