@@ -27,5 +27,12 @@ if [[ -n "$web" ]]; then
     echo "FAIL: Qt WebEngine outside the browser library:"; echo "$web"
     status=1
 fi
-(( status == 0 )) && echo "layers: every include points down"
+# A window's elements are its own: no file reaches into another window's
+# (its e() or c()); windows call each other's methods.
+reach=$(grep -rnE '([A-Za-z0-9_)]\.|->)(e|c)\(\)' . | grep -v 'this->')
+if [[ -n "$reach" ]]; then
+    echo "FAIL: reaches into another window's elements:"; echo "$reach"
+    status=1
+fi
+(( status == 0 )) && echo "layers: every include points down, no window reaches into another"
 exit $status

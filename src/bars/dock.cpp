@@ -46,19 +46,14 @@ void Dock::wire(DockElements &e)
 {
     Shell &shell = context();
     const auto launcher = [](host::Image &button, host::Form &window) {
-        button.onMouseDown = [&window](int b, int, double, double) {
-            if (b == host::LeftButton)
-                window.show();
-        };
+        button.onMouseDown = host::onLeft([&window] { window.show(); });
     };
     launcher(e.视频播放器按钮, shell.videoPlayer());
     // The browser's library is loaded on the first press, not with the dock.
-    e.浏览器按钮.onMouseDown = [&shell](int b, int, double, double) {
-        if (b != host::LeftButton)
-            return;
+    e.浏览器按钮.onMouseDown = host::onLeft([&shell] {
         if (Browser *browser = shell.browser())
             browser->window().show();
-    };
+    });
     launcher(e.系统设置按钮, shell.settings());
     launcher(e.系统文件按钮, shell.myFiles());
     self().onMouseDown = [&shell](int b, int, double, double) {

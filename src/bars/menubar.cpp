@@ -41,13 +41,8 @@ void MenuBar::wire(MenuBarElements &e)
 {
     Shell &shell = context();
     e.Timer1.setHandler([this] { slideTick(); });
-    e.Shutdown.onMouseDown = [&shell](int button, int, double, double) {
-        if (button == host::LeftButton)
-            shell.message().askExit(true);
-    };
-    e.Lockscreen.onMouseDown = [this, &shell](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    e.Shutdown.onMouseDown = host::onLeft([&shell] { shell.message().askExit(true); });
+    e.Lockscreen.onMouseDown = host::onLeft([this, &shell] {
         // The stored password is read again, as at start: one set since
         // then locks too.
         shell.password().LoadPassword();
@@ -56,7 +51,7 @@ void MenuBar::wire(MenuBarElements &e)
         shell.statusBar().unload();
         shell.statusBar().show();
         unload();
-    };
+    });
 }
 
 void MenuBar::loaded()

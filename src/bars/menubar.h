@@ -11,7 +11,7 @@ struct MenuBarElements
     MenuBarElements(QWidget *surface, Shell &shell);
     host::PictureBox Lockscreen;
     host::PictureBox Shutdown;
-    host::Timer Timer1;
+    host::Timer Timer1; // slides the panel in
 };
 
 // The narrow panel that slides in from the right edge below the status bar,

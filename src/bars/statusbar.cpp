@@ -60,13 +60,11 @@ void StatusBar::wire(StatusBarElements &e)
 {
     e.Timer1.setHandler([this] { slideTick(); });
     self().onMouseDown = [this](int button, int, double, double) { coverPressed(button); };
-    e.Menu.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    e.Menu.onMouseDown = host::onLeft([this] {
         MenuBar &menu = context().menuBar();
         menu.unload();
         menu.show();
-    };
+    });
 }
 
 void StatusBar::loaded()

@@ -11,7 +11,7 @@ struct StatusBarElements
 {
     StatusBarElements(QWidget *surface, Shell &shell);
     host::PictureBox Menu;
-    host::Timer Timer1;
+    host::Timer Timer1; // rolls the cover up into the bar
     host::Label 日期;
     host::Label 时间;
 };

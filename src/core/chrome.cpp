@@ -147,8 +147,8 @@ struct ChromeWindow::Elements
     host::PictureBox closeButton;
     host::PictureBox minimizeButton;
     host::Label title;
-    host::Timer fadeIn;
-    host::Timer fadeOut;
+    host::Timer fadeIn; // opens the window in 17 steps
+    host::Timer fadeOut; // closes it in 17 steps, then unloads it
 };
 
 ChromeWindow::ChromeWindow(Shell &shell, ChromeSpec spec)
@@ -192,14 +192,8 @@ void ChromeWindow::createElements(QWidget *surface)
         self().setPicture(assets::picture(m_spec.backgroundPicture));
     e.fadeIn.setHandler([this] { fadeInTick(); });
     e.fadeOut.setHandler([this] { fadeOutTick(); });
-    e.closeButton.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            closePressed();
-    };
-    e.minimizeButton.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            hide();
-    };
+    e.closeButton.onMouseDown = host::onLeft([this] { closePressed(); });
+    e.minimizeButton.onMouseDown = host::onLeft([this] { hide(); });
     chrome::wireHover(e.closeButton,
                       [this] { return m_shell.images().picture(StoreImage::CloseHighlight); });
     chrome::wireHover(e.minimizeButton,

@@ -74,22 +74,10 @@ void MessageWindow::createElements(QWidget *surface)
     });
     chrome::wireHover(
             e.关闭, [this] { return m_shell.images().picture(StoreImage::MessageCloseHighlight); });
-    e.关闭.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            closePressed();
-    };
-    e.确认按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            confirmPressed();
-    };
-    e.取消按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            unload();
-    };
-    e.Image2.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            playPressed();
-    };
+    e.关闭.onMouseDown = host::onLeft([this] { closePressed(); });
+    e.确认按钮.onMouseDown = host::onLeft([this] { confirmPressed(); });
+    e.取消按钮.onMouseDown = host::onLeft([this] { unload(); });
+    e.Image2.onMouseDown = host::onLeft([this] { playPressed(); });
 }
 
 void MessageWindow::destroyElements()

@@ -93,8 +93,8 @@ struct MessageElements
     MessageElements(QWidget *surface, host::Clock &clock);
     host::PictureBox Picture1;
     host::PictureBox 关闭;
-    host::Timer 过渡动画;
-    host::Timer 动态调整;
+    host::Timer 过渡动画; // grows and fades the dialog in
+    host::Timer 动态调整; // fits the height to the text, once
     host::Label Label3;
     host::PictureBox 确认按钮;
     host::PictureBox 取消按钮;

@@ -121,10 +121,7 @@ void Desktop::wire(DesktopElements &e)
     for (size_t i = 0; i < desktopIcons().size(); ++i)
         wireIcon(*e.icons()[i], desktopIcons()[i]);
     PasswordModule::makePasswordBox(e.密码, [&shell] { shell.password().Login(); });
-    e.登陆键.onMouseDown = [&shell](int button, int, double, double) {
-        if (button == host::LeftButton)
-            shell.password().Login();
-    };
+    e.登陆键.onMouseDown = host::onLeft([&shell] { shell.password().Login(); });
     self().onMouseDown = [&shell](int button, int, double x, double y) {
         if (button != host::RightButton)
             return;

@@ -100,6 +100,14 @@ Element::~Element()
     }
 }
 
+MouseHandler onLeft(std::function<void()> action)
+{
+    return [action = std::move(action)](int button, int, double, double) {
+        if (button == LeftButton)
+            action();
+    };
+}
+
 void Element::listenTo(QWidget *widget)
 {
     widget->setMouseTracking(true);

@@ -18,6 +18,10 @@ using MouseHandler = std::function<void(int button, int shift, double x, double 
 // Called for each typed character; set keyAscii to 0 to discard it.
 using KeyPressHandler = std::function<void(int &keyAscii)>;
 
+// A mouse handler that runs action for the left button only, as most of
+// the system's buttons do.
+MouseHandler onLeft(std::function<void()> action);
+
 class ElementEvents;
 
 // One element of a form: a real Qt widget placed from its geometry in twips,

@@ -140,10 +140,7 @@ int AnimeAssistant::entryCount() { return int(c().内容.size()); }
 
 void AnimeAssistant::wireEntry(host::Label &entry, int index)
 {
-    entry.onMouseDown = [this, index](int button, int, double, double) {
-        if (button == host::LeftButton)
-            entryPressed(index);
-    };
+    entry.onMouseDown = host::onLeft([this, index] { entryPressed(index); });
 }
 
 void AnimeAssistant::entryPressed(int index)

@@ -14,9 +14,9 @@ class Shell;
 struct SidebarElements
 {
     SidebarElements(QWidget *surface, Shell &shell);
-    host::Timer Timer1;
-    host::Timer Timer2;
-    host::Timer Timer3;
+    host::Timer Timer1; // slides out beside the assistant
+    host::Timer Timer2; // slides back and closes
+    host::Timer Timer3; // adds the day's entries one by one
     host::Shape Shape1;
     host::Image Image1;
     std::vector<std::unique_ptr<host::Label>> 选项卡;

@@ -116,14 +116,8 @@ void BrowserWindow::wireContent(BrowserElements &elements)
             go(this->c().地址栏.text());
         }
     };
-    c.刷新按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            currentView().refresh();
-    };
-    c.关闭标签.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            closeTab();
-    };
+    c.刷新按钮.onMouseDown = host::onLeft([this] { currentView().refresh(); });
+    c.关闭标签.onMouseDown = host::onLeft([this] { closeTab(); });
     // Dragging the title bar leaves the desktop disabled until the button
     // comes up again.
     host::PictureBox &bar = titleBar();

@@ -170,59 +170,39 @@ void SettingsWindow::wireContent(SettingsElements &elements)
     SettingsElements &c = elements;
     Shell &shell = this->shell();
     for (int i = 0; i < 3; ++i) {
-        c.Label(i).onMouseDown = [this, i](int button, int, double, double) {
-            if (button == host::LeftButton)
-                selectCategory(i);
-        };
+        c.Label(i).onMouseDown = host::onLeft([this, i] { selectCategory(i); });
     }
     c.Picture4.onMouseDown
             = [this](int button, int, double, double) { chooseWallpaper(0, button); };
     c.Picture5.onMouseDown
             = [this](int button, int, double, double) { chooseWallpaper(1, button); };
-    c.Bingpicture.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            chooseDailyPicture();
-    };
-    c.AutoupdateButton.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            toggleAutoUpdate();
-    };
-    c.Label3.onMouseDown = [&shell](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    c.Bingpicture.onMouseDown = host::onLeft([this] { chooseDailyPicture(); });
+    c.AutoupdateButton.onMouseDown = host::onLeft([this] { toggleAutoUpdate(); });
+    c.Label3.onMouseDown = host::onLeft([&shell] {
         shell.message().unload();
         shell.message().showNotice(updateLog(), true);
-    };
+    });
     c.Label3.onMouseMove
             = [&c](int, int, double, double) { c.Label3.setForeColor(QColor(0, 0, 255)); };
-    c.Picture3.onMouseDown = [&c](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    c.Picture3.onMouseDown = host::onLeft([&c] {
         c.Label1.setVisible(true);
         c.Label2.setVisible(true);
-    };
-    c.密码设定按钮.onMouseDown = [&c](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    });
+    c.密码设定按钮.onMouseDown = host::onLeft([&c] {
         c.密码设定.setVisible(true);
         c.确认按钮.setVisible(true);
         c.密码提示.setVisible(true);
         c.密码设定.setFocus();
-    };
+    });
     PasswordModule::makePasswordBox(c.密码设定);
-    c.确认按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            confirmNewPassword();
-    };
-    c.关闭密码按钮.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    c.确认按钮.onMouseDown = host::onLeft([this] { confirmNewPassword(); });
+    c.关闭密码按钮.onMouseDown = host::onLeft([this] {
         this->shell().password().RemovePassword();
         SettingsElements &c = this->c();
         c.密码设定.setVisible(false);
         c.确认按钮.setVisible(false);
         c.密码提示.setVisible(false);
-    };
+    });
 }
 
 void SettingsWindow::confirmNewPassword()

@@ -49,14 +49,12 @@ AppStoreWindow::~AppStoreWindow() = default;
 void AppStoreWindow::wireContent(StoreElements &elements)
 {
     elements.滚动展示.setHandler([this] { rotateTick(); });
-    elements.展示栏M.onMouseDown = [this](int button, int, double, double) {
-        if (button != host::LeftButton)
-            return;
+    elements.展示栏M.onMouseDown = host::onLeft([this] {
         if (Browser *browser = shell().browser()) {
             browser->window().show();
             browser->browse(shell().sites().developer);
         }
-    };
+    });
 }
 
 void AppStoreWindow::contentLoaded()

@@ -32,7 +32,7 @@ private:
 struct StoreElements
 {
     StoreElements(QWidget *surface, Shell &shell);
-    host::Timer 滚动展示;
+    host::Timer 滚动展示; // turns the banners every five seconds
     host::PictureBox 展示栏L;
     host::PictureBox 展示栏M;
     host::PictureBox 展示栏R;

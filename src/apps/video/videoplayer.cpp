@@ -44,10 +44,7 @@ void VideoPlayer::setLocalFile(const QByteArray &path) { c().MediaPlayer.setLoca
 
 void VideoPlayer::wireContent(VideoElements &elements)
 {
-    elements.Openfile.onMouseDown = [this](int button, int, double, double) {
-        if (button == host::LeftButton)
-            shell().myFiles().show();
-    };
+    elements.Openfile.onMouseDown = host::onLeft([this] { shell().myFiles().show(); });
 }
 
 void VideoPlayer::contentLoaded()

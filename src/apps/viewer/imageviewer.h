@@ -31,5 +31,5 @@ struct ViewerElements
 {
     ViewerElements(QWidget *surface, Shell &shell);
     host::PictureBox Picture2;
-    host::Timer 窗体大小检测;
+    host::Timer 窗体大小检测; // warns once of a picture taller than the window
 };

@@ -34,7 +34,7 @@ private:
 struct WeatherElements
 {
     WeatherElements(QWidget *surface, Shell &shell);
-    host::Timer Connect;
+    host::Timer Connect; // waits for the weather page, then reads it
     host::Label Location;
     host::Label Temperature;
     host::Label Label1;
