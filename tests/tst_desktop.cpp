@@ -44,12 +44,7 @@ class TestDesktop final : public QObject
     // Menu bar, lock, and the cover rolled up again.
     static void lockFromTheMenuBarAndRollUp(TestShell &t)
     {
-        Shell &shell = t.shell();
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
-        for (int i = 0; i < 20; ++i)
-            t.advance(kFrame);
-        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
-        t.advance(1000);
+        t.lockFromTheMenuBar();
         t.rollUp();
     }
     static void type(TestShell &t, const QString &text)

@@ -54,15 +54,6 @@ class TestLock final : public QObject
         type(t, digits);
         t.click(E(t.shell().desktop()).登陆键);
     }
-    static void lockFromTheMenuBar(TestShell &t)
-    {
-        Shell &shell = t.shell();
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
-        for (int i = 0; i < 20; ++i)
-            t.advance(kFrame);
-        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
-        t.advance(1000);
-    }
     // The windows and bars that must not be seen while locked.
     static QList<host::Form *> apart(Shell &shell)
     {
@@ -147,7 +138,7 @@ private Q_SLOTS:
         DesktopElements &d = E(shell.desktop());
         QVERIFY(!d.密码.isVisible());
         openWindow(t, open);
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         // Hidden from the start of the lock, under the cover too.
         QCOMPARE(visibleApart(shell), QStringList());
         t.rollUp();
@@ -175,7 +166,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = loggedIn(t);
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         t.click(shell.statusBar().self(), Qt::LeftButton, {15000, 12000});
         for (int i = 0; i < 17 && E(shell.statusBar()).Timer1.enabled(); ++i) {
             t.advance(25);
@@ -219,7 +210,7 @@ private Q_SLOTS:
             QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
         }
         t.settleMessage();
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         t.rollUp();
         QVERIFY(!shell.message().isVisible());
         t.key(Qt::Key_Escape);
@@ -260,7 +251,7 @@ private Q_SLOTS:
             return z;
         };
         const QList<host::Form *> before = order();
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         t.rollUp();
         QVERIFY(!shell.message().isVisible());
         // A wrong password's notice uses the dialog meanwhile.
@@ -286,7 +277,7 @@ private Q_SLOTS:
         v.show();
         host::MediaView &media = C(v).MediaPlayer;
         QVERIFY(waitUntil([&] { return media.isPlaying() && media.position() > 200; }, 20000));
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         QVERIFY(waitUntil([&] { return !media.isPlaying(); }, 5000));
         const qint64 at = media.position();
         waitUntil([] { return false; }, 500);
@@ -312,7 +303,7 @@ private Q_SLOTS:
         QFETCH(QString, way);
         TestShell t;
         Shell &shell = loggedIn(t);
-        lockFromTheMenuBar(t);
+        t.lockFromTheMenuBar();
         t.rollUp();
         DesktopElements &d = E(shell.desktop());
         MessageWindow &msg = shell.message();

@@ -3,6 +3,7 @@
 #include "core/bootscreen.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
+#include "bars/menubar.h"
 #include "bars/statusbar.h"
 
 #include <QApplication>
@@ -114,6 +115,15 @@ void TestShell::rollUp()
     // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
     for (int i = 0; i < 40 && E(shell().statusBar()).Timer1.enabled(); ++i)
         m_clock.advance(25);
+}
+
+void TestShell::lockFromTheMenuBar()
+{
+    click(E(shell().statusBar()).Menu, Qt::LeftButton, {240, 240});
+    for (int i = 0; i < 20; ++i)
+        m_clock.advance(16);
+    click(E(shell().menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
+    m_clock.advance(1000);
 }
 
 void TestShell::settleMessage()

@@ -47,6 +47,8 @@ public:
     Shell &restart();
     // Left click on the lock cover and the slide to its end.
     void rollUp();
+    // The status bar's menu, its lock button, and the cover a second later.
+    void lockFromTheMenuBar();
     // Steps the clock until the message window has grown and settled.
     void settleMessage();
     // The message window's text.
