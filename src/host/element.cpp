@@ -1,7 +1,9 @@
 #include "element.h"
 
+#include "accessible.h"
 #include "units.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -19,6 +21,15 @@ public:
     }
     Element *m_element;
 
+    // Enter or Space on a focused control is a click on it.
+    bool activatesOn(const QKeyEvent *key) const
+    {
+        const QWidget *w = m_element->widget();
+        return w && w->hasFocus() && isControl(w) && key->modifiers() == Qt::NoModifier
+                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                    || key->key() == Qt::Key_Space);
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (!m_element)
@@ -30,6 +41,10 @@ public:
         case QEvent::MouseButtonDblClick:
             return m_element->dispatchMouse(event);
         case QEvent::KeyPress:
+            if (activatesOn(static_cast<QKeyEvent *>(event))) {
+                m_element->activate();
+                return true;
+            }
             return m_element->dispatchKey(event);
         default:
             return false;
@@ -106,6 +121,41 @@ MouseHandler onLeft(std::function<void()> action)
         if (button == LeftButton)
             action();
     };
+}
+
+void Element::activate()
+{
+    const std::function<void()> act = onActivate;
+    if (act) {
+        act();
+        return;
+    }
+    // A click at the middle: down, then up, as the mouse would send them.
+    // The down may unload the element's form, and with it the widget.
+    QPointer<QWidget> w = widget();
+    if (!w)
+        return;
+    const QPointF mid = QRectF(w->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, mid, w->mapToGlobal(mid), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    if (!w)
+        return;
+    QMouseEvent up(QEvent::MouseButtonRelease, mid, w->mapToGlobal(mid), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+void Element::activateWidget(QWidget *widget)
+{
+    if (!widget)
+        return;
+    for (QObject *child : widget->children()) {
+        if (auto *events = dynamic_cast<ElementEvents *>(child); events && events->m_element) {
+            events->m_element->activate();
+            return;
+        }
+    }
 }
 
 void Element::listenTo(QWidget *widget)

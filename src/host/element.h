@@ -58,6 +58,12 @@ public:
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
     KeyPressHandler onKeyPress;
+    // What Enter or Space on the focused control, or a screen reader's
+    // press, does; a left click at its middle when unset.
+    std::function<void()> onActivate;
+    void activate();
+    // The element a widget shows, activated; nothing for another widget.
+    static void activateWidget(QWidget *widget);
 
     // Entry points of the event filter; each copies its handler before the
     // call because a handler may unload the form this element belongs to.

@@ -98,6 +98,9 @@ public:
     // Whether the form takes the keyboard when it is shown or clicked. Bars
     // and menus do not: the window that had the keys keeps them.
     virtual bool takesKeys() const { return true; }
+    // Esc closes a menu or panel that is open, whichever window has the
+    // keys: true when the form closed itself.
+    virtual bool dismiss() { return false; }
     // The screen's lock hid the form (true) or gives it back (false); what
     // runs on while nobody sees it (a video) waits.
     virtual void setAside(bool aside) { Q_UNUSED(aside); }

@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include "accessible.h"
 #include "form.h"
 
 #include <QApplication>
@@ -11,6 +12,32 @@
 namespace host {
 
 namespace {
+
+// A ring round the focused control; clicks pass through it.
+class FocusMark final : public QWidget
+{
+public:
+    explicit FocusMark(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(47, 124, 246), 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    }
+};
+
+constexpr int kMarkMargin = 4;
+
 int shiftOf(Qt::KeyboardModifiers m)
 {
     return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
@@ -26,11 +53,20 @@ Screen::Screen(QSize pixels, QWidget *parent)
     resize(pixels);
     setFixedSize(pixels);
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { focusChanged(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget *, QWidget *now) { focusChanged(now); });
+    m_focusMark = new FocusMark(this);
+    m_focusMark->hide();
+    installAccessibility();
 }
 
-Screen::~Screen() { qApp->removeEventFilter(this); }
+Screen::~Screen()
+{
+    // Before QWidget's destructor, which gives the focus away and would
+    // tell a screen that is no more.
+    disconnect(m_focusWatch);
+    qApp->removeEventFilter(this);
+}
 
 QSize Screen::devicePixels() const
 {
@@ -131,10 +167,49 @@ std::vector<Form *> Screen::stacked() const
 
 void Screen::focusChanged(QWidget *now)
 {
+    placeFocusMark();
     if (!now || !isAncestorOf(now))
         return;
     if (Form *f = formOf(now))
         m_lastFocus[f] = now;
+}
+
+void Screen::placeFocusMark()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isControl(focus) || !focus->isVisible() || !isAncestorOf(focus)) {
+        m_focusMark->hide();
+        return;
+    }
+    const QRect at(focus->mapTo(this, QPoint(0, 0)), focus->size());
+    m_focusMark->setGeometry(at.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin));
+    m_focusMark->show();
+    m_focusMark->raise();
+}
+
+void Screen::moveFocus(bool forward)
+{
+    if (!m_active || !m_active->isLoaded())
+        return;
+    QWidget *surface = m_active->surface();
+    std::vector<QWidget *> chain;
+    for (QWidget *w = surface->nextInFocusChain(); w && w != surface; w = w->nextInFocusChain()) {
+        if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled() && !w->focusProxy())
+            chain.push_back(w);
+    }
+    if (chain.empty())
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    auto at = std::find(chain.begin(), chain.end(), focus);
+    size_t next;
+    if (at == chain.end())
+        next = forward ? 0 : chain.size() - 1;
+    else {
+        const size_t i = size_t(at - chain.begin());
+        next = forward ? (i + 1) % chain.size() : (i + chain.size() - 1) % chain.size();
+    }
+    chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void Screen::focusInto(Form *form)
@@ -264,8 +339,35 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
             if (w != first)
                 return false;
-            if (m_active->keyPreview(ke->key(), shiftOf(ke->modifiers())))
+            const int key = ke->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                moveFocus(key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
                 return true;
+            }
+            // Esc closes an open menu or panel first, whoever has the keys.
+            if (key == Qt::Key_Escape) {
+                const std::vector<Form *> order = stacked();
+                for (auto it = order.rbegin(); it != order.rend(); ++it) {
+                    if ((*it)->isVisible() && (*it)->dismiss())
+                        return true;
+                }
+            }
+            // Enter or Space on a focused control is that control's.
+            const bool activation
+                    = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+            if (activation && isControl(focus))
+                return false;
+            if (m_active->keyPreview(key, shiftOf(ke->modifiers())))
+                return true;
+        }
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize
+               || event->type() == QEvent::Hide || event->type() == QEvent::Show) {
+        // The focused control or a window round it moved: the mark follows.
+        if (m_focusMark && m_focusMark->isVisible() && watched != m_focusMark) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            QWidget *focus = QApplication::focusWidget();
+            if (w && focus && (w == focus || w->isAncestorOf(focus)))
+                placeFocusMark();
         }
     }
     return false;

@@ -74,9 +74,15 @@ private:
     // screen, so that the form's key preview sees the keys.
     void focusInto(Form *form);
     void focusChanged(QWidget *now);
+    // Tab and Shift+Tab go round the controls of the window with the keys.
+    void moveFocus(bool forward);
+    void placeFocusMark();
 
     std::vector<Form *> m_forms;
     std::map<Form *, QPointer<QWidget>> m_lastFocus;
+    // Drawn round the focused control, so the keyboard's place shows.
+    QWidget *m_focusMark = nullptr;
+    QMetaObject::Connection m_focusWatch;
     bool m_locked = false;
     std::vector<Form *> m_letThrough;
     std::vector<Form *> m_heldBack; // bottom first

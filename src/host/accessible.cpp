@@ -1,0 +1,127 @@
+#include "accessible.h"
+
+#include "element.h"
+
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace host {
+
+namespace {
+
+const char *const kRole = "pelorix-role";
+const char *const kChecked = "pelorix-checked";
+
+bool actsOn(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::Link:
+    case QAccessible::CheckBox:
+    case QAccessible::PageTab:
+    case QAccessible::ListItem:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A described element as a screen reader sees it: its role, name, state
+// and, for a control, the press (and toggle) it offers.
+class ElementAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ElementAccessible(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Role(widget->property(kRole).toInt()))
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const QVariant checked = widget()->property(kChecked);
+        if (checked.isValid()) {
+            s.checkable = true;
+            s.checked = checked.toBool();
+        }
+        if (actsOn(role()))
+            s.focusable = true;
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (actsOn(role()))
+            names.prepend(widget()->property(kChecked).isValid() ? toggleAction() : pressAction());
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        if (actsOn(role()) && (name == pressAction() || name == toggleAction()))
+            Element::activateWidget(widget());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(kRole).isValid())
+        return new ElementAccessible(widget);
+    return nullptr;
+}
+
+} // namespace
+
+void describe(Element &element, QAccessible::Role role, const QString &name,
+              const QString &description)
+{
+    QWidget *w = element.widget();
+    if (!w)
+        return;
+    w->setProperty(kRole, int(role));
+    w->setAccessibleName(name);
+    w->setAccessibleDescription(description);
+    if (actsOn(role))
+        w->setFocusPolicy(Qt::TabFocus);
+}
+
+void describe(std::initializer_list<Described> table)
+{
+    for (const Described &d : table)
+        describe(*d.element, d.role, d.name);
+}
+
+void setChecked(Element &element, bool checked)
+{
+    if (QWidget *w = element.widget()) {
+        const QVariant old = w->property(kChecked);
+        w->setProperty(kChecked, checked);
+        if (old.isValid() && old.toBool() != checked && QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.checked = true;
+            QAccessibleStateChangeEvent event(w, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+bool isControl(const QWidget *widget)
+{
+    return widget && actsOn(QAccessible::Role(widget->property(kRole).toInt()))
+            && widget->property(kRole).isValid();
+}
+
+void installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace host
