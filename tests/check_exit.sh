@@ -18,6 +18,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
+    [[ -f "$work/stderr" ]] && { echo "-- the program's standard error, last lines:"; tail -n 40 "$work/stderr"; }
     exit 1
 }
 

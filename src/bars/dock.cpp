@@ -12,6 +12,7 @@
 #include "core/systemwindow.h"
 #include "desktop/contextmenu.h"
 
+#include "host/accessible.h"
 #include "host/screen.h"
 
 #include <limits>
@@ -32,6 +33,10 @@ DockElements::DockElements(QWidget *surface, Shell &)
         buttons[i]->setGeometry(480 + i * 1920, 120, 960, 960);
         buttons[i]->setPicture(assets::picture(QString::fromLatin1(kIcons[i])));
     }
+    host::describe({{&视频播放器按钮, QAccessible::Button, QStringLiteral("视频播放器")},
+                    {&浏览器按钮, QAccessible::Button, QStringLiteral("浏览器")},
+                    {&系统设置按钮, QAccessible::Button, QStringLiteral("系统设置")},
+                    {&系统文件按钮, QAccessible::Button, QStringLiteral("我的文件")}});
 }
 
 Dock::Dock(Shell &shell)

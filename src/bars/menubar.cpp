@@ -6,6 +6,7 @@
 #include "desktop/passwordmodule.h"
 #include "statusbar.h"
 
+#include "host/accessible.h"
 #include "host/screen.h"
 #include "host/units.h"
 
@@ -27,6 +28,8 @@ MenuBarElements::MenuBarElements(QWidget *surface, Shell &shell)
     Shutdown.setGeometry(120, 1200, 480, 480);
     Shutdown.setPicture(assets::picture(QStringLiteral("power.png")));
     Shutdown.widget()->setToolTip(QStringLiteral("退出系统"));
+    host::describe({{&Lockscreen, QAccessible::Button, QStringLiteral("锁定屏幕")},
+                    {&Shutdown, QAccessible::Button, QStringLiteral("退出系统")}});
 }
 
 MenuBar::MenuBar(Shell &shell)
@@ -76,4 +79,10 @@ void MenuBar::slideTick()
         setLeft(screenWidth - width());
         e().Timer1.setEnabled(false);
     }
+}
+
+bool MenuBar::dismiss()
+{
+    unload();
+    return true;
 }

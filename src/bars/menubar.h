@@ -28,6 +28,7 @@ public:
 
     // A bar: a click on it leaves the keys with the window that had them.
     bool takesKeys() const override { return false; }
+    bool dismiss() override;
 
 private:
     void wire(MenuBarElements &e) override;

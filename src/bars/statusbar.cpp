@@ -9,6 +9,7 @@
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
+#include "host/accessible.h"
 #include "host/displayscale.h"
 #include "host/fonts.h"
 #include "host/residency.h"
@@ -39,6 +40,7 @@ StatusBarElements::StatusBarElements(QWidget *surface, Shell &shell)
     Menu.setGeometry(18840, 0, 480, 480);
     Menu.setPicture(assets::picture(QStringLiteral("menu-glyph.png")));
     Menu.setVisible(false);
+    host::describe(Menu, QAccessible::Button, QStringLiteral("菜单"));
     日期.setGeometry(2640, 0, 1575, 375);
     日期.setForeColor(Qt::white);
     日期.setFont(clockFont(15));
@@ -83,6 +85,15 @@ void StatusBar::loaded()
             1.0, screen.heightTwips() / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
     this->e().时间.setFont(clockFont(72 * fit));
     layoutCover();
+}
+
+bool StatusBar::keyPreview(int keyCode, int)
+{
+    if (!m_cover
+        || (keyCode != Qt::Key_Return && keyCode != Qt::Key_Enter && keyCode != Qt::Key_Space))
+        return false;
+    coverPressed(host::LeftButton);
+    return true;
 }
 
 void StatusBar::showLockWallpaper(const host::Picture &picture) { self().setPicture(picture); }
@@ -180,7 +191,9 @@ void StatusBar::finish()
         shell.system().startUpdateCheck();
     shell.password().ApplyLock();
     // Keys go to the desktop at once (Esc asks to shut down), as after a
-    // click on it.
+    // click on it, on its first icon when no login is asked for.
     shell.screen().activate(&shell.desktop());
+    if (!shell.desktop().isLoginPanelShown())
+        shell.desktop().focusFirstIcon();
     e.Timer1.setEnabled(false);
 }

@@ -37,6 +37,8 @@ public:
     void showLockWallpaper(const host::Picture &picture);
     // The cover takes the keys; the settled bar leaves them to the windows.
     bool takesKeys() const override;
+    // Enter or Space on the cover rolls it up, as a click.
+    bool keyPreview(int keyCode, int shift) override;
 
 private:
     void layoutCover();

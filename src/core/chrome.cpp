@@ -5,6 +5,7 @@
 #include "imagestore.h"
 #include "shell.h"
 
+#include "host/accessible.h"
 #include "host/residency.h"
 #include "host/screen.h"
 #include "host/units.h"
@@ -137,6 +138,9 @@ struct ChromeWindow::Elements
         title.setGeometry(0, 120, barWidth, 360);
         title.setVisible(!spec.title.isEmpty());
         title.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+        host::describe({{&closeButton, QAccessible::Button, QStringLiteral("关闭")},
+                        {&minimizeButton, QAccessible::Button, QStringLiteral("最小化")},
+                        {&title, QAccessible::TitleBar, spec.design.name}});
         // The normal pictures: plain red and yellow circles.
         closeButton.setGeometry(spec.closeLeft, 0, 480, 480);
         closeButton.setPicture(images.picture(StoreImage::Close));

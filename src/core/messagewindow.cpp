@@ -5,6 +5,7 @@
 #include "imagestore.h"
 #include "shell.h"
 
+#include "host/accessible.h"
 #include "host/screen.h"
 #include "host/units.h"
 
@@ -42,6 +43,10 @@ MessageElements::MessageElements(QWidget *surface, host::Clock &clock)
     Image2.setGeometry(2040, 2280, 390, 390);
     Image2.setPicture(assets::picture(QStringLiteral("play-triangle.png")));
     Image2.setVisible(false);
+    host::describe({{&关闭, QAccessible::Button, QStringLiteral("关闭")},
+                    {&确认按钮, QAccessible::Button, QStringLiteral("确定")},
+                    {&取消按钮, QAccessible::Button, QStringLiteral("取消")},
+                    {&Image2, QAccessible::Button, QStringLiteral("播放")}});
 }
 
 MessageWindow::MessageWindow(Shell &shell)
@@ -150,8 +155,8 @@ void MessageWindow::present(Message message, bool reload)
     el.关闭.setVisible(!question);
     el.Image2.setVisible(message.kind == Kind::Entry);
     el.Label3.setAlignment(message.centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    el.Label3.setCaption(message.text);
     m_current = std::move(message);
+    setText(m_current.text);
     show();
 }
 
@@ -169,7 +174,7 @@ void MessageWindow::askExit(bool centred)
                  MessageElements &e = *m_e;
                  e.确认按钮.setVisible(false);
                  e.取消按钮.setVisible(false);
-                 e.Label3.setCaption(QStringLiteral("正在关闭..."));
+                 setText(QStringLiteral("正在关闭..."));
                  screen().end(0);
              },
              {}},
@@ -196,7 +201,7 @@ void MessageWindow::askNewPassword(std::function<void()> store)
              QStringLiteral("是否确认设定?"),
              false,
              [this, store = std::move(store)] {
-                 m_e->Label3.setCaption(QStringLiteral("密码设置成功!"));
+                 setText(QStringLiteral("密码设置成功!"));
                  if (store)
                      store();
              },
@@ -211,8 +216,13 @@ void MessageWindow::showAnimeEntry(const QString &text, std::function<bool()> pl
 
 void MessageWindow::setText(const QString &text)
 {
-    e().Label3.setCaption(text);
+    MessageElements &el = e();
+    el.Label3.setCaption(text);
     m_current.text = text;
+    // A screen reader reads the dialog's text with it and with each button.
+    host::describe(self(), QAccessible::Dialog, name(), text);
+    for (host::PictureBox *button : {&el.确认按钮, &el.取消按钮, &el.关闭, &el.Image2})
+        button->widget()->setAccessibleDescription(text);
 }
 
 QString MessageWindow::text() { return isLoaded() ? m_e->Label3.caption() : QString(); }

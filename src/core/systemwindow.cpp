@@ -43,6 +43,17 @@ SystemWindow::SystemWindow(Shell &shell)
 {
 }
 
+SystemWindow::~SystemWindow()
+{
+    // The services' timers outlive this part of the window by a moment (the
+    // elements go with the base), and the clock asks their idle tests while
+    // it lets them go: those tests read this window, so they go first.
+    if (isLoaded()) {
+        e().Wallpaperservice.setIdleWhen({});
+        e().Lockpaperservice.setIdleWhen({});
+    }
+}
+
 void SystemWindow::wire(SystemElements &e)
 {
     e.Fileservice.setHandler([this] { fileTick(); });

@@ -35,6 +35,7 @@ class SystemWindow final : public host::FormOf<SystemElements, Shell>
 {
 public:
     explicit SystemWindow(Shell &shell);
+    ~SystemWindow() override;
 
     // A value that is not a number in its file.
     static constexpr qint32 kUnreadable = -1;

@@ -6,6 +6,8 @@
 #include "core/systemcommands.h"
 #include "desktop.h"
 
+#include "host/accessible.h"
+
 ContextMenuElements::ContextMenuElements(QWidget *surface, Shell &)
     : Label1(surface, QStringLiteral("壁纸信息"))
 {
@@ -13,6 +15,7 @@ ContextMenuElements::ContextMenuElements(QWidget *surface, Shell &)
     Label1.setAlignment(Qt::AlignHCenter);
     Label1.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
     Label1.widget()->setCursor(Qt::PointingHandCursor);
+    host::describe(Label1, QAccessible::MenuItem, QStringLiteral("壁纸信息"));
 }
 
 ContextMenu::ContextMenu(Shell &shell)
@@ -44,4 +47,10 @@ QString ContextMenu::wallpaperInformation()
     if (context().desktop().showsBuiltInWallpaper())
         return QStringLiteral("This is a system image");
     return context().commands().DailyPictureInfo;
+}
+
+bool ContextMenu::dismiss()
+{
+    hide();
+    return true;
 }

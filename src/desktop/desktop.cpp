@@ -16,6 +16,7 @@
 #include "contextmenu.h"
 #include "bars/statusbar.h"
 
+#include "host/accessible.h"
 #include "host/screen.h"
 #include "host/units.h"
 
@@ -50,6 +51,11 @@ DesktopElements::DesktopElements(QWidget *surface, Shell &)
     登陆键.setGeometry(Desktop::kKeyLeft, Desktop::kLoginTop, 480, 480);
     登陆键.setPicture(assets::picture(QStringLiteral("login-key.png")));
     登陆键.setVisible(false);
+    // What a screen reader calls them: an icon by the window it opens.
+    for (size_t i = 0; i < desktopIcons().size(); ++i)
+        host::describe(*icons()[i], QAccessible::Button, desktopIcons()[i].opens);
+    host::describe({{&密码, QAccessible::EditableText, QStringLiteral("密码")},
+                    {&登陆键, QAccessible::Button, QStringLiteral("登录")}});
 }
 
 Desktop::Desktop(Shell &shell)
@@ -65,6 +71,8 @@ void Desktop::wireIcon(host::PictureBox &icon, const DesktopIcon &info)
         if (host::Form *window = shell.windowNamed(name))
             window->show();
     };
+    // Enter or Space on a focused icon opens it, as a double click.
+    icon.onActivate = icon.onDoubleClick;
     chrome::wireSharedDrag(icon, icon, shell.drag, false);
     icon.onMouseMove
             = [this, &icon, drag = icon.onMouseMove](int button, int shift, double x, double y) {
@@ -175,10 +183,37 @@ QString Desktop::typedPassword() { return e().密码.text(); }
 
 void Desktop::clearPassword() { e().密码.setText({}); }
 
+void Desktop::focusFirstIcon()
+{
+    host::PictureBox &first = *e().icons().front();
+    if (first.isVisible())
+        first.widget()->setFocus(Qt::OtherFocusReason);
+}
+
 bool Desktop::keyPreview(int keyCode, int)
 {
-    if (keyCode != Qt::Key_Escape)
+    switch (keyCode) {
+    case Qt::Key_Escape:
+        context().message().askExit(false);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right: {
+        const auto icons = e().icons();
+        if (!icons.front()->isVisible())
+            return false;
+        // From the focused icon to the one before or after it, round.
+        const bool forward = keyCode == Qt::Key_Down || keyCode == Qt::Key_Right;
+        const auto at = std::find_if(icons.begin(), icons.end(), [](host::PictureBox *icon) {
+            return icon->widget()->hasFocus();
+        });
+        const int n = int(icons.size());
+        const int i = at == icons.end() ? (forward ? -1 : 0) : int(at - icons.begin());
+        icons[size_t((i + (forward ? 1 : n - 1)) % n)]->widget()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    default:
         return false;
-    context().message().askExit(false);
-    return true;
+    }
 }

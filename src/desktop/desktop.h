@@ -49,7 +49,10 @@ public:
     // the free area between the status bar and the dock, so that no stored
     // place can lose it.
     void placeIcon(int index, double left, double top);
+    // Esc asks to leave; the arrows go from icon to icon.
     bool keyPreview(int keyCode, int shift) override;
+    // The keyboard on the first icon, when the icons show.
+    void focusFirstIcon();
     // The desktop is the background: a click on it never covers a window.
     bool raisesOnClick() const override { return false; }
 

@@ -136,6 +136,8 @@ void PasswordModule::Login()
     m_shell.screen().unlock();
     m_shell.dock().show();
     desktop.showIcons(true);
+    if (m_shell.screen().activeForm() == &desktop)
+        desktop.focusFirstIcon();
     m_shell.message().bringBack();
     m_shell.commands().showHeldUpdatePrompt();
 }

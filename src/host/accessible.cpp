@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -38,6 +40,14 @@ public:
         : QAccessibleWidget(widget, QAccessible::Role(widget->property(kRole).toInt()))
     {
     }
+    QString text(QAccessible::Text t) const override
+    {
+        // A label named by nothing else is named by what it shows.
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto *label = qobject_cast<QLabel *>(widget()))
+                return label->text();
+        return QAccessibleWidget::text(t);
+    }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -66,8 +76,12 @@ public:
     }
 };
 
-QAccessibleInterface *factory(const QString &, QObject *object)
+QAccessibleInterface *factory(const QString &className, QObject *object)
 {
+    // Only the kinds of widget an element is made of; others may be asked
+    // about while they are still being built.
+    if (className != QLatin1String("QWidget") && className != QLatin1String("QLabel"))
+        return nullptr;
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && widget->property(kRole).isValid())
         return new ElementAccessible(widget);
@@ -82,7 +96,10 @@ void describe(Element &element, QAccessible::Role role, const QString &name,
     QWidget *w = element.widget();
     if (!w)
         return;
-    w->setProperty(kRole, int(role));
+    // A text box keeps Qt's own accessibility (editable text, a password
+    // field) and is only named.
+    if (!qobject_cast<QLineEdit *>(w))
+        w->setProperty(kRole, int(role));
     w->setAccessibleName(name);
     w->setAccessibleDescription(description);
     if (actsOn(role))
@@ -93,6 +110,12 @@ void describe(std::initializer_list<Described> table)
 {
     for (const Described &d : table)
         describe(*d.element, d.role, d.name);
+}
+
+void name(QWidget *widget, const QString &name)
+{
+    if (widget)
+        widget->setAccessibleName(name);
 }
 
 void setChecked(Element &element, bool checked)

@@ -27,6 +27,9 @@ struct Described
 void describe(Element &element, QAccessible::Role role, const QString &name,
               const QString &description = {});
 void describe(std::initializer_list<Described> table);
+// Names a widget that has Qt's own accessibility (a slider, a list, a
+// button of Qt's).
+void name(QWidget *widget, const QString &name);
 // A switch's state, as a screen reader reads it.
 void setChecked(Element &element, bool checked);
 // Whether a widget is such a control.

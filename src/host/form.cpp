@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessible.h"
 #include "elements.h"
 #include "screen.h"
 #include "units.h"
@@ -34,6 +35,8 @@ void Form::load()
     m_surface = m_self->widget();
     m_surface->hide();
     m_surface->setObjectName(m_design.name);
+    // A screen reader names the window by its name.
+    describe(*m_self, QAccessible::Window, m_design.name);
 
     double w = m_design.width;
     double h = m_design.height;

@@ -1,5 +1,7 @@
 #include "mediaview.h"
 
+#include "accessible.h"
+
 #include "localfile.h"
 
 #include <QAudioOutput>
@@ -176,6 +178,10 @@ protected:
 MediaView::MediaView(QWidget *parent)
     : Element(new Surface(parent))
 {
+    name(surface()->playButton, QStringLiteral("播放/暂停"));
+    name(surface()->seek, QStringLiteral("播放进度"));
+    name(surface()->volume, QStringLiteral("音量"));
+    describe(*this, QAccessible::Animation, QStringLiteral("视频"));
 }
 
 MediaView::~MediaView()
@@ -229,6 +235,21 @@ bool MediaView::isPlaying() const
 void MediaView::play() { surface()->player->play(); }
 
 void MediaView::pause() { surface()->player->pause(); }
+
+void MediaView::togglePlaying()
+{
+    if (isPlaying())
+        pause();
+    else
+        play();
+}
+
+void MediaView::seekBy(qint64 ms)
+{
+    QMediaPlayer *player = surface()->player;
+    player->setPosition(std::clamp<qint64>(player->position() + ms, 0,
+                                           std::max<qint64>(player->duration(), 0)));
+}
 
 int MediaView::volume() const { return surface()->volume->value(); }
 

@@ -23,6 +23,9 @@ public:
     bool isPlaying() const;
     void play();
     void pause();
+    void togglePlaying();
+    // Moves the position by ms (back when negative), within the video.
+    void seekBy(qint64 ms);
     int volume() const;
     qint64 duration() const;
     qint64 position() const;

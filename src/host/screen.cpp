@@ -177,7 +177,8 @@ void Screen::focusChanged(QWidget *now)
 void Screen::placeFocusMark()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isControl(focus) || !focus->isVisible() || !isAncestorOf(focus)) {
+    if (!m_keyboardMode || !focus || !isControl(focus) || !focus->isVisible()
+        || !isAncestorOf(focus)) {
         m_focusMark->hide();
         return;
     }
@@ -315,6 +316,8 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (auto *w = qobject_cast<QWidget *>(watched); w && isAncestorOf(w)) {
+            if (std::exchange(m_keyboardMode, false))
+                placeFocusMark();
             if (Form *f = formOf(w)) {
                 if (f->raisesOnClick())
                     raiseForm(f);
@@ -339,6 +342,8 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
             if (w != first)
                 return false;
+            if (!std::exchange(m_keyboardMode, true))
+                placeFocusMark();
             const int key = ke->key();
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 moveFocus(key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));

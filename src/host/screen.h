@@ -83,6 +83,8 @@ private:
     // Drawn round the focused control, so the keyboard's place shows.
     QWidget *m_focusMark = nullptr;
     QMetaObject::Connection m_focusWatch;
+    // The ring shows while the keyboard is in use, not after a click.
+    bool m_keyboardMode = false;
     bool m_locked = false;
     std::vector<Form *> m_letThrough;
     std::vector<Form *> m_heldBack; // bottom first

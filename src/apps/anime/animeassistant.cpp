@@ -1,6 +1,7 @@
 #include "animeassistant.h"
 
 #include "sidebar.h"
+#include "host/accessible.h"
 #include "core/browser.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
@@ -16,6 +17,8 @@ void styleEntry(host::Label &entry)
     entry.setBackColor(QColor(255, 192, 192));
     entry.setAutoSize(true);
     entry.widget()->setCursor(Qt::PointingHandCursor);
+    // Named by its text, whatever day it shows.
+    host::describe(entry, QAccessible::ListItem, {});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sidebar.h"
 
 #include "animeassistant.h"
+#include "host/accessible.h"
 #include "core/assets.h"
 #include "core/shell.h"
 #include "core/systemcommands.h"
@@ -29,6 +30,7 @@ SidebarElements::SidebarElements(QWidget *surface, Shell &shell)
     Image1.setGeometry(360, 360, 960, 960);
     Image1.setPicture(assets::picture(QStringLiteral("sidebar-icon.png")));
     Image1.widget()->setCursor(Qt::PointingHandCursor);
+    host::describe(Image1, QAccessible::Button, QStringLiteral("收起"));
     auto first = std::make_unique<host::Label>(surface, QStringLiteral("开始"));
     first->setGeometry(2145, 1005, 690, 315);
     first->setFont(host::designFont(QStringLiteral("宋体"), 15.75, true));
@@ -84,6 +86,7 @@ void Sidebar::loaded()
     for (int k = 0; k < kTabs; ++k) {
         host::Label &tab = *e.选项卡[size_t(k)];
         tab.widget()->setCursor(Qt::PointingHandCursor);
+        host::describe(tab, QAccessible::PageTab, {});
         tab.onClick = [this, k] { chooseTab(k); };
     }
     host::Label &today6 = *e.选项卡[6];

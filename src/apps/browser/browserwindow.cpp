@@ -1,5 +1,6 @@
 #include "browserwindow.h"
 
+#include "host/accessible.h"
 #include "core/assets.h"
 #include "core/shell.h"
 #include "desktop/desktop.h"
@@ -40,6 +41,9 @@ BrowserElements::BrowserElements(QWidget *surface, Shell &)
     关闭标签.setPicture(assets::picture(QStringLiteral("close-tab.png")));
     关闭标签.widget()->setToolTip(QStringLiteral("关闭当前标签"));
     关闭标签.setVisible(false);
+    host::describe({{&地址栏, QAccessible::EditableText, QStringLiteral("地址栏")},
+                    {&刷新按钮, QAccessible::Button, QStringLiteral("刷新")},
+                    {&关闭标签, QAccessible::Button, QStringLiteral("关闭标签")}});
     SSTab1.setGeometry(0, 1200, 18360, 9075);
     SSTab1.setHeaders({QStringLiteral("空白页")});
     SSTab1.widget()->setFont(host::designFont(QStringLiteral("微软雅黑"), 9, true));

@@ -2,6 +2,7 @@
 
 #include "apps/video/videoplayer.h"
 #include "apps/viewer/imageviewer.h"
+#include "host/accessible.h"
 #include "core/assets.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
@@ -28,6 +29,7 @@ FilesElements::FilesElements(QWidget *surface, Shell &)
 {
     Picture2.setGeometry(0, 480, 10095, 495);
     List1.setGeometry(0, 960, 10095, 5055);
+    host::name(List1.widget(), QStringLiteral("文件"));
 }
 
 ChromeSpec MyFilesWindow::design()
@@ -212,4 +214,14 @@ void MyFilesWindow::openCurrent()
             shell().videoPlayer().setLocalFile(path);
         shell().videoPlayer().show();
     }
+}
+
+bool MyFilesWindow::keyPreview(int keyCode, int)
+{
+    if (!isLoaded() || (keyCode != Qt::Key_Return && keyCode != Qt::Key_Enter))
+        return false;
+    if (c().List1.currentIndex() < 0)
+        return false;
+    openCurrent();
+    return true;
 }

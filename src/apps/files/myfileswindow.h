@@ -39,6 +39,9 @@ public:
     static QImage thumbnailTile(const QByteArray &path);
     static QImage placeholderTile();
 
+    // Enter opens the selected entry.
+    bool keyPreview(int keyCode, int shift) override;
+
 protected:
     void wireContent(FilesElements &elements) override;
     void contentLoaded() override;

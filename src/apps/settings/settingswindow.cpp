@@ -10,6 +10,7 @@
 #include "core/systemwindow.h"
 #include "desktop/desktop.h"
 
+#include "host/accessible.h"
 #include "host/textcut.h"
 
 #include <QLineEdit>
@@ -128,6 +129,19 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     密码提示.setFont(host::designFont(QStringLiteral("新宋体"), 9, true));
     密码提示.setForeColor(QColor(110, 110, 110));
     密码提示.setVisible(false);
+    host::describe({{&Label0, QAccessible::PageTab, QStringLiteral("关于")},
+                    {&Label1Category, QAccessible::PageTab, QStringLiteral("个性化")},
+                    {&Label2Category, QAccessible::PageTab, QStringLiteral("隐私与安全")},
+                    {&Picture3, QAccessible::Button, QStringLiteral("制作信息")},
+                    {&Picture4, QAccessible::Button, QStringLiteral("壁纸一")},
+                    {&Picture5, QAccessible::Button, QStringLiteral("壁纸二")},
+                    {&Bingpicture, QAccessible::CheckBox, QStringLiteral("启用必应美图")},
+                    {&AutoupdateButton, QAccessible::CheckBox, QStringLiteral("自动保持软件最新")},
+                    {&Label3, QAccessible::Link, QStringLiteral("更新日志")},
+                    {&密码设定按钮, QAccessible::Link, QStringLiteral("设定系统密码")},
+                    {&关闭密码按钮, QAccessible::Link, QStringLiteral("关闭系统密码")},
+                    {&密码设定, QAccessible::EditableText, QStringLiteral("新密码")},
+                    {&确认按钮, QAccessible::Link, QStringLiteral("确认设定")}});
 }
 
 ChromeSpec SettingsWindow::design()
@@ -236,14 +250,13 @@ void SettingsWindow::contentLoaded()
     c.Label2.setCaption(QStringLiteral("当前显示器分辨率为：") + system.screensize());
     system.watchUpdateCheck();
     c.Result.move(c.UpdateLogo.left() + 1150, c.UpdateLogo.top() + 100);
-    const Imagestore &images = shell.images();
     // A switch shows its state when the setting has one; a value that is
     // neither leaves it blank and counts as on, so a press turns it off.
     if (system.wallpaper() == 0 || system.wallpaper() == 1 || system.wallpaper() == 2)
-        c.Bingpicture.setPicture(images.switchPicture(system.wallpaper() == 2));
+        showSwitch(c.Bingpicture, system.wallpaper() == 2);
     m_autoUpdateOn = system.autoUpdate() != 0;
     if (system.autoUpdate() == 0 || system.autoUpdate() == 1)
-        c.AutoupdateButton.setPicture(images.switchPicture(m_autoUpdateOn));
+        showSwitch(c.AutoupdateButton, m_autoUpdateOn);
 }
 
 void SettingsWindow::fadeInEnded()
@@ -287,7 +300,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
         config::writeLine(shell.path(config::files::desktopWallpaper()), QString::number(which));
         shell.desktop().showWallpaper(shell.images().picture(Imagestore::wallpaper(which)));
         shell.images().releaseUnused();
-        this->c().Bingpicture.setPicture(shell.images().switchPicture(false));
+        showSwitch(this->c().Bingpicture, false);
     } else if (button == host::RightButton) {
         config::writeLine(shell.path(config::files::lock()), QString::number(which));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
@@ -297,7 +310,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
 void SettingsWindow::chooseDailyPicture()
 {
     Shell &shell = this->shell();
-    this->c().Bingpicture.setPicture(shell.images().switchPicture(true));
+    showSwitch(this->c().Bingpicture, true);
     const host::Picture daily = host::Picture::fromFile(shell.desktop().picPath());
     // Without a readable picture yet the choice is still stored; the next
     // successful download shows. The desktop keeps what it shows.
@@ -309,11 +322,17 @@ void SettingsWindow::chooseDailyPicture()
                                    true);
 }
 
+void SettingsWindow::showSwitch(host::PictureBox &sw, bool on)
+{
+    sw.setPicture(shell().images().switchPicture(on));
+    host::setChecked(sw, on);
+}
+
 void SettingsWindow::toggleAutoUpdate()
 {
     Shell &shell = this->shell();
     m_autoUpdateOn = !m_autoUpdateOn;
-    this->c().AutoupdateButton.setPicture(shell.images().switchPicture(m_autoUpdateOn));
+    showSwitch(this->c().AutoupdateButton, m_autoUpdateOn);
     config::writeLine(shell.path(config::files::update()),
                       m_autoUpdateOn ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -42,6 +42,8 @@ private:
     void chooseWallpaper(int which, int button);
     void chooseDailyPicture();
     void toggleAutoUpdate();
+    // A switch's picture and, for a screen reader, its state.
+    void showSwitch(host::PictureBox &sw, bool on);
     // The automatic-update switch's state; its picture follows it.
     bool m_autoUpdateOn = false;
 };

@@ -1,5 +1,6 @@
 #include "appstorewindow.h"
 
+#include "host/accessible.h"
 #include "core/browser.h"
 #include "core/assets.h"
 #include "core/shell.h"
@@ -26,6 +27,8 @@ StoreElements::StoreElements(QWidget *surface, Shell &shell)
     SSTab1.setHeaders({QStringLiteral("Tab 0"), QStringLiteral("Tab 1"), QStringLiteral("Tab 2")});
     Title.setGeometry(1320, 480, 1215, 615);
     Title.setFont(host::designFont(QStringLiteral("微软雅黑"), 14.25, true));
+    // The middle banner opens the developer site; the others only show.
+    host::describe(展示栏M, QAccessible::Link, QStringLiteral("Pelorix OS 官网"));
 }
 
 ChromeSpec AppStoreWindow::design()

@@ -1,6 +1,7 @@
 #include "videoplayer.h"
 
 #include "apps/files/myfileswindow.h"
+#include "host/accessible.h"
 #include "core/shell.h"
 
 VideoElements::VideoElements(QWidget *surface, Shell &)
@@ -14,6 +15,7 @@ VideoElements::VideoElements(QWidget *surface, Shell &)
     Openfile.setFont(link);
     Openfile.setForeColor(QColor(0, 0, 255));
     Openfile.setAutoSize(true);
+    host::describe(Openfile, QAccessible::Link, QStringLiteral("打开文件"));
     Openfile.adjustSize();
     Openfile.widget()->setCursor(Qt::PointingHandCursor);
     Openfile.widget()->raise();
@@ -65,5 +67,25 @@ void VideoPlayer::setAside(bool aside)
         media.pause();
     } else if (std::exchange(m_playingBeforeLock, false)) {
         media.play();
+    }
+}
+
+bool VideoPlayer::keyPreview(int keyCode, int)
+{
+    if (!isLoaded())
+        return false;
+    host::MediaView &media = c().MediaPlayer;
+    switch (keyCode) {
+    case Qt::Key_Space:
+        media.togglePlaying();
+        return true;
+    case Qt::Key_Left:
+        media.seekBy(-kSeekStepMs);
+        return true;
+    case Qt::Key_Right:
+        media.seekBy(kSeekStepMs);
+        return true;
+    default:
+        return false;
     }
 }

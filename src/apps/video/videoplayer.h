@@ -24,6 +24,9 @@ public:
 
     // Paused while the screen is locked; plays on after the login.
     void setAside(bool aside) override;
+    // Space plays and pauses, the arrows seek.
+    bool keyPreview(int keyCode, int shift) override;
+    static constexpr qint64 kSeekStepMs = 5000;
 
 protected:
     void wireContent(VideoElements &elements) override;

@@ -1,5 +1,6 @@
 #include "imageviewer.h"
 
+#include "host/accessible.h"
 #include "core/messagewindow.h"
 #include "core/shell.h"
 
@@ -15,6 +16,7 @@ ViewerElements::ViewerElements(QWidget *surface, Shell &shell)
     , 窗体大小检测(shell.clock(), kSizeCheckInterval, true)
 {
     Picture2.setGeometry(0, 720, 18795, 7335);
+    host::describe(Picture2, QAccessible::Graphic, QStringLiteral("图片"));
 }
 
 ChromeSpec ImageViewer::design()
