@@ -136,7 +136,8 @@ struct ChromeWindow::Elements
         title.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5));
         title.setAlignment(Qt::AlignHCenter);
         title.setGeometry(0, 120, barWidth, 360);
-        title.setVisible(!spec.title.isEmpty());
+        // Without a caption it still names the window for a screen reader.
+        title.setVisible(true);
         title.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
         host::describe({{&closeButton, QAccessible::Button, QStringLiteral("关闭")},
                         {&minimizeButton, QAccessible::Button, QStringLiteral("最小化")},

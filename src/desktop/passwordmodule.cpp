@@ -31,6 +31,11 @@ void PasswordModule::keepDigits(int &keyAscii)
 void PasswordModule::makePasswordBox(host::TextBox &box, std::function<void()> onEnter)
 {
     box.edit()->setContextMenuPolicy(Qt::NoContextMenu);
+    // Digits only: no input method starts here (its candidates would show
+    // what is typed, and nothing it writes is a digit).
+    box.allowInputMethod(false);
+    box.edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData
+                                    | Qt::ImhNoPredictiveText);
     box.onKeyPress = [onEnter = std::move(onEnter)](int &keyAscii) {
         if (keyAscii == 13 && onEnter) {
             keyAscii = 0;

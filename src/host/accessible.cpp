@@ -40,6 +40,11 @@ public:
         : QAccessibleWidget(widget, QAccessible::Role(widget->property(kRole).toInt()))
     {
     }
+    // Read each time: a window may change it (a dialog's role).
+    QAccessible::Role role() const override
+    {
+        return QAccessible::Role(widget()->property(kRole).toInt());
+    }
     QString text(QAccessible::Text t) const override
     {
         // A label named by nothing else is named by what it shows.
@@ -80,7 +85,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     // Only the kinds of widget an element is made of; others may be asked
     // about while they are still being built.
-    if (className != QLatin1String("QWidget") && className != QLatin1String("QLabel"))
+    if (className != QLatin1String("QWidget") && className != QLatin1String("host::ElementLabel")
+        && className != QLatin1String("QLabel"))
         return nullptr;
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && widget->property(kRole).isValid())
@@ -98,8 +104,14 @@ void describe(Element &element, QAccessible::Role role, const QString &name,
         return;
     // A text box keeps Qt's own accessibility (editable text, a password
     // field) and is only named.
-    if (!qobject_cast<QLineEdit *>(w))
+    if (!qobject_cast<QLineEdit *>(w)) {
         w->setProperty(kRole, int(role));
+        // A label told Qt of its text while it was made, and Qt keeps what
+        // it then took it for (plain text): let that go, so it is asked anew.
+        if (qobject_cast<QLabel *>(w))
+            if (QAccessibleInterface *old = QAccessible::queryAccessibleInterface(w))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    }
     w->setAccessibleName(name);
     w->setAccessibleDescription(description);
     if (actsOn(role))

@@ -108,8 +108,20 @@ void PictureBox::setBackColor(const QColor &color) { surface()->setBackColor(col
 
 QColor PictureBox::backColor() const { return surface()->backColor(); }
 
+namespace {
+// A label of its own class, so that a label that acts as a control (a link,
+// a page tab) is described by the system's accessibility and not taken for
+// plain text by Qt's.
+class ElementLabel final : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+} // namespace
+
 Label::Label(QWidget *parent, const QString &caption)
-    : Element(new QLabel(caption, parent))
+    : Element(new ElementLabel(caption, parent))
 {
     label()->setTextFormat(Qt::PlainText);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -216,8 +228,33 @@ Shape::Shape(QWidget *parent, const QColor &border, const QColor &fill)
     s->setBorderColor(border);
 }
 
+namespace {
+// A line edit that can refuse an input method outright: Qt's own says
+// yes to one whenever it can be edited, a password field too.
+class ElementLineEdit final : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    bool inputMethod = true;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && !inputMethod)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+} // namespace
+
+void TextBox::allowInputMethod(bool allow)
+{
+    auto *edit = static_cast<ElementLineEdit *>(widget());
+    edit->inputMethod = allow;
+    edit->setAttribute(Qt::WA_InputMethodEnabled, allow);
+}
+
 TextBox::TextBox(QWidget *parent)
-    : Element(new QLineEdit(parent))
+    : Element(new ElementLineEdit(parent))
 {
     edit()->setFrame(false);
     // Mouse handlers watch a box; it still places the caret and selects.
@@ -449,3 +486,5 @@ QFont designFont(const QString &family, double points, bool bold)
 }
 
 } // namespace host
+
+#include "elements.moc"

@@ -117,6 +117,9 @@ class TextBox final : public Element
 public:
     explicit TextBox(QWidget *parent);
     QLineEdit *edit() const;
+    // Whether an input method may write into the box (not into a box of
+    // digits or a password).
+    void allowInputMethod(bool allow);
     QString text() const;
     void setText(const QString &text);
     void setFont(const QFont &font);

@@ -360,7 +360,7 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             // Enter or Space on a focused control is that control's.
             const bool activation
                     = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-            if (activation && isControl(focus))
+            if (activation && isControl(focus) && formOf(focus) == m_active)
                 return false;
             if (m_active->keyPreview(key, shiftOf(ke->modifiers())))
                 return true;

@@ -22,6 +22,8 @@
 #include "desktop/desktop.h"
 #include "desktop/passwordmodule.h"
 
+#include "host/screen.h"
+
 #include <QCoreApplication>
 #include <QPixmapCache>
 #include <QPluginLoader>
@@ -90,6 +92,8 @@ void PelorixShell::link()
     l.showCoverAndDesktop = [&s] {
         s.statusBar().show();
         s.desktop().show();
+        // The cover lies over the desktop and has the keys (Enter rolls it up).
+        s.screen().activate(&s.statusBar());
         // The desktop's load read the password: with one in force the
         // screen is locked from now until the login.
         if (s.password().KeyLock == 1)

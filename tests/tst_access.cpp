@@ -1,0 +1,408 @@
+// What a person without a mouse meets: every control's role and Chinese
+// name through Qt's accessibility (what AT-SPI hands a screen reader), the
+// keys of every window through real key events, and the input method in
+// the text boxes.
+#include "apps/anime/animeassistant.h"
+#include "apps/anime/sidebar.h"
+#include "apps/files/myfileswindow.h"
+#include "apps/settings/settingswindow.h"
+#include "apps/store/appstorewindow.h"
+#include "apps/video/videoplayer.h"
+#include "apps/viewer/imageviewer.h"
+#include "apps/weather/weatherwindow.h"
+#include "bars/dock.h"
+#include "bars/menubar.h"
+#include "bars/statusbar.h"
+#include "core/browser.h"
+#include "core/configstore.h"
+#include "core/messagewindow.h"
+#include "desktop/contextmenu.h"
+#include "desktop/desktop.h"
+#include "web/timeline.h"
+
+#include "host/accessible.h"
+#include "host/mediaview.h"
+#include "testmain.h"
+#include "testshell.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+struct Node
+{
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    bool checked = false;
+    bool operator<(const Node &o) const { return std::tie(role, name) < std::tie(o.role, o.name); }
+};
+
+// Every node a screen reader can reach under a widget and is shown.
+void walk(QAccessibleInterface *node, std::vector<Node> &out, int depth = 0)
+{
+    if (!node || depth > 40)
+        return;
+    if (!node->state().invisible)
+        out.push_back({node->role(), node->text(QAccessible::Name),
+                       node->text(QAccessible::Description), bool(node->state().checked)});
+    for (int i = 0; i < node->childCount(); ++i)
+        walk(node->child(i), out, depth + 1);
+}
+
+} // namespace
+
+class TestAccess final : public QObject
+{
+    Q_OBJECT
+    static constexpr int kFrame = 16;
+    std::unique_ptr<TestShell> m_t;
+    std::vector<Node> m_seen;
+
+    void snapshot() { walk(QAccessible::queryAccessibleInterface(&m_t->screen()), m_seen); }
+    const Node *find(QAccessible::Role role, const QString &name) const
+    {
+        for (const Node &n : m_seen) {
+            if (n.role == role && n.name == name)
+                return &n;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    // One shell, every window opened in turn; what each shows is kept.
+    void initTestCase()
+    {
+        m_t = std::make_unique<TestShell>();
+        TestShell &t = *m_t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        snapshot(); // the desktop, the bar, the dock
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.advance(20 * kFrame);
+        snapshot();
+        E(shell.menuBar()).Lockscreen.widget()->hide(); // nothing else of it is needed
+        shell.menuBar().unload();
+        t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+        snapshot();
+        shell.contextMenu().hide();
+        SettingsWindow &settings = shell.settings();
+        settings.show();
+        t.advance(17 * kFrame);
+        for (int page = 0; page < 3; ++page) {
+            t.click(C(settings).Label(page), Qt::LeftButton, {200, 150});
+            snapshot();
+        }
+        settings.hide();
+        for (host::Form *w : std::initializer_list<host::Form *>{
+                     &shell.myFiles(), &shell.videoPlayer(), &shell.appStore(), &shell.weather(),
+                     &shell.browser()->window()}) {
+            w->show();
+            t.advance(17 * kFrame);
+            snapshot();
+            w->hide();
+        }
+        shell.imageViewer().open(
+                host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
+        t.advance(17 * kFrame);
+        snapshot();
+        shell.imageViewer().hide();
+        AnimeAssistant &anime = shell.animeAssistant();
+        anime.show();
+        t.advance(17 * kFrame);
+        t.click(C(anime).Command2, Qt::LeftButton, {300, 300});
+        t.advance(6 * 50);
+        snapshot();
+        shell.sidebar().unload();
+        anime.hide();
+        shell.message().askExit(false);
+        t.settleMessage();
+        snapshot();
+    }
+    void cleanupTestCase() { m_t.reset(); }
+    // Role and name of every control, window by window.
+    void controls_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char *where, QAccessible::Role role, const QString &name) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(where), name)))
+                    << int(role) << name;
+        };
+        for (const char *name : {"B站助手", "应用商店", "天气"})
+            row("desktop icon", QAccessible::Button, QString::fromUtf8(name));
+        for (const char *name : {"视频播放器", "浏览器", "系统设置", "我的文件"})
+            row("dock", QAccessible::Button, QString::fromUtf8(name));
+        row("status bar", QAccessible::Button, QStringLiteral("菜单"));
+        row("menu bar", QAccessible::Button, QStringLiteral("锁定屏幕"));
+        row("menu bar", QAccessible::Button, QStringLiteral("退出系统"));
+        row("context menu", QAccessible::MenuItem, QStringLiteral("壁纸信息"));
+        for (const char *window : {"设置界面", "我的文件", "视频播放器", "应用商店", "天气",
+                                   "浏览器", "B站助手", "图片预览器"}) {
+            const QString name = QString::fromUtf8(window);
+            row(window, QAccessible::Window, name);
+            row(window, QAccessible::TitleBar, name);
+        }
+        row("every window", QAccessible::Button, QStringLiteral("关闭"));
+        row("every window", QAccessible::Button, QStringLiteral("最小化"));
+        for (const char *name : {"关于", "个性化", "隐私与安全"})
+            row("settings", QAccessible::PageTab, QString::fromUtf8(name));
+        row("settings", QAccessible::CheckBox, QStringLiteral("启用必应美图"));
+        row("settings", QAccessible::CheckBox, QStringLiteral("自动保持软件最新"));
+        row("settings", QAccessible::Link, QStringLiteral("设定系统密码"));
+        row("my files", QAccessible::ListItem, QStringLiteral("海边日落.jpg"));
+        row("my files", QAccessible::ListItem, QStringLiteral("示例视频.mkv"));
+        row("video player", QAccessible::Slider, QStringLiteral("播放进度"));
+        row("video player", QAccessible::Slider, QStringLiteral("音量"));
+        row("video player", QAccessible::Link, QStringLiteral("打开文件"));
+        row("browser", QAccessible::EditableText, QStringLiteral("地址栏"));
+        row("browser", QAccessible::Button, QStringLiteral("刷新"));
+        row("browser", QAccessible::PageTab, QStringLiteral("空白页"));
+        row("app store", QAccessible::Link, QStringLiteral("Pelorix OS 官网"));
+        row("anime assistant", QAccessible::Button, QStringLiteral("选择日期"));
+        row("day sidebar", QAccessible::PageTab, web::tabDateText(QDate::currentDate(), 6));
+        row("day sidebar", QAccessible::Button, QStringLiteral("收起"));
+        row("message window", QAccessible::Dialog, QStringLiteral("消息窗口"));
+        row("message window", QAccessible::Button, QStringLiteral("确定"));
+        row("message window", QAccessible::Button, QStringLiteral("取消"));
+    }
+    void controls()
+    {
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QVERIFY2(find(QAccessible::Role(role), name),
+                 qPrintable(QStringLiteral("no %1 called %2").arg(role).arg(name)));
+    }
+
+    // The dialog's text goes with its buttons; a switch says whether it is
+    // on; a picture that only decorates is not named.
+    void descriptionsAndStates()
+    {
+        const Node *confirm = find(QAccessible::Button, QStringLiteral("确定"));
+        QVERIFY(confirm);
+        QCOMPARE(confirm->description, QStringLiteral("真的要退出吗？"));
+        // Automatic updating is on in the shipped Update.ini.
+        const Node *autoUpdate = find(QAccessible::CheckBox, QStringLiteral("自动保持软件最新"));
+        QVERIFY(autoUpdate && autoUpdate->checked);
+        const Node *daily = find(QAccessible::CheckBox, QStringLiteral("启用必应美图"));
+        QVERIFY(daily && !daily->checked);
+        for (const Node &n : m_seen) {
+            if (n.role == QAccessible::Button || n.role == QAccessible::Link)
+                QVERIFY2(!n.name.isEmpty(), "a control without a name");
+        }
+    }
+
+    // The login box is a password field, named.
+    void loginBoxIsAPasswordField()
+    {
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        QAccessibleInterface *box
+                = QAccessible::queryAccessibleInterface(E(shell.desktop()).密码.edit());
+        QCOMPARE(box->role(), QAccessible::EditableText);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("密码"));
+        QVERIFY(box->state().passwordEdit);
+    }
+
+    // Keys for every action, through real key events: one row per window
+    // and key, with what it must do.
+    void keys_data()
+    {
+        QTest::addColumn<QString>("what");
+        for (const char *row :
+             {"cover: Enter rolls it up", "cover: Space rolls it up",
+              "desktop: the first icon has the keys after the roll-up",
+              "desktop: arrows go from icon to icon and Enter opens",
+              "desktop: Tab goes round the icons", "desktop: Esc asks to leave",
+              "context menu: Esc closes it and asks nothing", "menu bar: Esc closes the panel",
+              "dialog: Tab to cancel, Enter cancels, the desktop has the keys again",
+              "dialog: Enter confirms", "settings: Space turns a focused switch",
+              "my files: Enter opens the selected entry",
+              "login: the first icon has the keys after the password"})
+            QTest::newRow(row) << QString::fromLatin1(row);
+    }
+    void keys()
+    {
+        QFETCH(QString, what);
+        const bool login = what.startsWith(QLatin1String("login"));
+        TestShell t;
+        if (login)
+            t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.advance(1000);
+        QCOMPARE(t.screen().activeForm(), &shell.statusBar());
+        DesktopElements &d = E(shell.desktop());
+        const auto settle = [&] {
+            for (int i = 0; i < 40 && E(shell.statusBar()).Timer1.enabled(); ++i)
+                t.advance(25);
+        };
+        if (what.startsWith(QLatin1String("cover"))) {
+            t.key(what.contains(QLatin1String("Space")) ? Qt::Key_Space : Qt::Key_Return);
+            QVERIFY(E(shell.statusBar()).Timer1.enabled());
+            settle();
+            QCOMPARE(shell.statusBar().height(), StatusBar::kBarHeight);
+            return;
+        }
+        t.key(Qt::Key_Return);
+        settle();
+        QWidget *first = d.Bilibili.widget();
+        if (login) {
+            QVERIFY(d.密码.edit()->hasFocus());
+            for (const QChar c : QStringLiteral("12345"))
+                t.key(Qt::Key_0 + c.digitValue(), QString(c));
+            t.key(Qt::Key_Return);
+            QVERIFY(!d.密码.isVisible());
+            QVERIFY(first->hasFocus());
+            return;
+        }
+        QVERIFY(first->hasFocus());
+        if (what.contains(QLatin1String("first icon")))
+            return;
+        if (what.contains(QLatin1String("arrows"))) {
+            t.key(Qt::Key_Down);
+            QVERIFY(d.OSstore.widget()->hasFocus());
+            t.key(Qt::Key_Right);
+            QVERIFY(d.Weather.widget()->hasFocus());
+            t.key(Qt::Key_Down); // round to the first
+            QVERIFY(first->hasFocus());
+            t.key(Qt::Key_Up);
+            QVERIFY(d.Weather.widget()->hasFocus());
+            t.key(Qt::Key_Return);
+            QVERIFY(shell.weather().isVisible());
+        } else if (what.contains(QLatin1String("Tab goes"))) {
+            t.key(Qt::Key_Tab);
+            QVERIFY(d.OSstore.widget()->hasFocus());
+            t.key(Qt::Key_Tab);
+            t.key(Qt::Key_Tab);
+            QVERIFY(first->hasFocus());
+            t.key(Qt::Key_Backtab);
+            QVERIFY(d.Weather.widget()->hasFocus());
+        } else if (what.startsWith(QLatin1String("desktop: Esc"))) {
+            t.key(Qt::Key_Escape);
+            QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
+        } else if (what.startsWith(QLatin1String("context menu"))) {
+            t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+            QVERIFY(shell.contextMenu().isVisible());
+            t.key(Qt::Key_Escape);
+            QVERIFY(!shell.contextMenu().isVisible());
+            QVERIFY(!shell.message().isLoaded());
+        } else if (what.startsWith(QLatin1String("menu bar"))) {
+            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.advance(20 * kFrame);
+            QVERIFY(shell.menuBar().isVisible());
+            t.key(Qt::Key_Escape);
+            QVERIFY(!shell.menuBar().isLoaded());
+            QVERIFY(!shell.message().isLoaded());
+        } else if (what.startsWith(QLatin1String("dialog"))) {
+            t.key(Qt::Key_Escape);
+            t.settleMessage();
+            if (what.contains(QLatin1String("confirms"))) {
+                t.key(Qt::Key_Return);
+                QVERIFY(t.screen().hasEnded());
+                return;
+            }
+            t.key(Qt::Key_Tab);
+            QVERIFY(E(shell.message()).确认按钮.widget()->hasFocus());
+            t.key(Qt::Key_Tab);
+            QVERIFY(E(shell.message()).取消按钮.widget()->hasFocus());
+            t.key(Qt::Key_Return);
+            QVERIFY(!shell.message().isLoaded());
+            QVERIFY(!t.screen().hasEnded());
+            QCOMPARE(t.screen().activeForm(), &shell.desktop());
+            QVERIFY(first->hasFocus());
+        } else if (what.startsWith(QLatin1String("settings"))) {
+            t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
+            t.advance(17 * kFrame);
+            SettingsElements &c = C(shell.settings());
+            t.click(c.Label(2), Qt::LeftButton, {200, 150});
+            c.AutoupdateButton.widget()->setFocus(Qt::TabFocusReason);
+            t.key(Qt::Key_Space);
+            QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("0\r\n"));
+            t.key(Qt::Key_Space);
+            QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n"));
+        } else if (what.startsWith(QLatin1String("my files"))) {
+            t.click(E(shell.dock()).系统文件按钮, Qt::LeftButton, {480, 480});
+            t.advance(17 * kFrame);
+            QListWidget *list = C(shell.myFiles()).List1.list();
+            list->setFocus(Qt::TabFocusReason);
+            list->setCurrentRow(0); // 城市夜景.jpg
+            t.key(Qt::Key_Return);
+            QVERIFY(shell.imageViewer().isVisible());
+        }
+    }
+
+    // Space plays and pauses the video; the arrows seek.
+    void videoKeys()
+    {
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        VideoPlayer &v = shell.videoPlayer();
+        v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
+        v.show();
+        host::MediaView &media = C(v).MediaPlayer;
+        QVERIFY(waitUntil([&] { return media.isPlaying() && media.duration() > 4000; }, 20000));
+        t.key(Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return !media.isPlaying(); }, 5000));
+        const qint64 at = media.position();
+        t.key(Qt::Key_Right);
+        QVERIFY(waitUntil([&] { return media.position() > at + 1000; }, 5000));
+        t.key(Qt::Key_Left);
+        QVERIFY(waitUntil([&] { return media.position() < at + 1000; }, 5000));
+        t.key(Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return media.isPlaying(); }, 5000));
+    }
+
+    // The input method writes Chinese into the address field, its preedit
+    // standing in the box meanwhile; the password boxes never start one.
+    void inputMethod()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        Browser *browser = shell.browser();
+        QVERIFY(browser);
+        browser->window().show();
+        t.advance(17 * kFrame);
+        QLineEdit *address = nullptr;
+        for (QLineEdit *edit : browser->window().surface()->findChildren<QLineEdit *>())
+            if (edit->accessibleName() == QStringLiteral("地址栏"))
+                address = edit;
+        QVERIFY(address);
+        address->setFocus();
+        address->clear();
+        QVERIFY(address->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodQueryEvent enabled(Qt::ImEnabled);
+        QApplication::sendEvent(address, &enabled);
+        QVERIFY(enabled.value(Qt::ImEnabled).toBool());
+        QInputMethodEvent preedit(QStringLiteral("zhong'wen"), {});
+        QApplication::sendEvent(address, &preedit);
+        QVERIFY(address->text().isEmpty()); // shown as preedit, not yet typed
+        QCOMPARE(address->inputMethodQuery(Qt::ImSurroundingText).toString(), QString());
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("中文"));
+        QApplication::sendEvent(address, &commit);
+        QCOMPARE(address->text(), QStringLiteral("中文"));
+
+        // The login box and the new-password box: no input method.
+        QLineEdit *boxes[] = {E(shell.desktop()).密码.edit(), C(shell.settings()).密码设定.edit()};
+        for (QLineEdit *box : boxes) {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(box, &query);
+            QVERIFY(!query.value(Qt::ImEnabled).toBool());
+        }
+    }
+};
+
+PELORIX_TEST_MAIN(TestAccess)
+#include "tst_access.moc"
