@@ -224,7 +224,8 @@ private Q_SLOTS:
              {"cover: Enter rolls it up", "cover: Space rolls it up",
               "desktop: the first icon has the keys after the roll-up",
               "desktop: arrows go from icon to icon and Enter opens",
-              "desktop: Tab goes round the icons", "desktop: Esc asks to leave",
+              "desktop: Tab goes round the icons, the bar and the dock",
+              "desktop: the Menu key opens the context menu", "desktop: Esc asks to leave",
               "context menu: Esc closes it and asks nothing", "menu bar: Esc closes the panel",
               "dialog: Tab to cancel, Enter cancels, the desktop has the keys again",
               "dialog: Enter confirms", "settings: Space turns a focused switch",
@@ -282,13 +283,30 @@ private Q_SLOTS:
             t.key(Qt::Key_Return);
             QVERIFY(shell.weather().isVisible());
         } else if (what.contains(QLatin1String("Tab goes"))) {
-            t.key(Qt::Key_Tab);
-            QVERIFY(d.OSstore.widget()->hasFocus());
-            t.key(Qt::Key_Tab);
-            t.key(Qt::Key_Tab);
-            QVERIFY(first->hasFocus());
+            // The icons, the bar's menu button, the dock's launchers, round.
+            QWidget *const order[] = {d.OSstore.widget(),
+                                      d.Weather.widget(),
+                                      E(shell.statusBar()).Menu.widget(),
+                                      E(shell.dock()).视频播放器按钮.widget(),
+                                      E(shell.dock()).浏览器按钮.widget(),
+                                      E(shell.dock()).系统设置按钮.widget(),
+                                      E(shell.dock()).系统文件按钮.widget(),
+                                      first};
+            for (QWidget *next : order) {
+                t.key(Qt::Key_Tab);
+                QVERIFY(next->hasFocus());
+            }
             t.key(Qt::Key_Backtab);
-            QVERIFY(d.Weather.widget()->hasFocus());
+            QVERIFY(E(shell.dock()).系统文件按钮.widget()->hasFocus());
+            t.key(Qt::Key_Backtab);
+            t.key(Qt::Key_Return); // the settings launcher
+            QVERIFY(shell.settings().isVisible());
+        } else if (what.contains(QLatin1String("Menu key"))) {
+            t.key(Qt::Key_Menu);
+            QVERIFY(shell.contextMenu().isVisible());
+            QVERIFY(E(shell.contextMenu()).Label1.widget()->hasFocus());
+            t.key(Qt::Key_Return);
+            QCOMPARE(t.messageText(), QStringLiteral("This is a system image"));
         } else if (what.startsWith(QLatin1String("desktop: Esc"))) {
             t.key(Qt::Key_Escape);
             QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));

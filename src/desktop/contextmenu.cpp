@@ -54,3 +54,5 @@ bool ContextMenu::dismiss()
     hide();
     return true;
 }
+
+void ContextMenu::focusEntry() { e().Label1.widget()->setFocus(Qt::TabFocusReason); }

@@ -26,6 +26,7 @@ public:
     // A bar: a click on it leaves the keys with the window that had them.
     bool takesKeys() const override { return false; }
     bool dismiss() override;
+    void focusEntry();
 
 private:
     void wire(ContextMenuElements &e) override;

@@ -1,20 +1,18 @@
 #include "desktop.h"
 
-#include "bars/dock.h"
+#include "contextmenu.h"
+#include "passwordmodule.h"
 
-#include "apps/anime/animeassistant.h"
-#include "apps/store/appstorewindow.h"
+#include "bars/dock.h"
+#include "bars/menubar.h"
+#include "bars/statusbar.h"
 #include "core/assets.h"
 #include "core/chrome.h"
-#include "apps/weather/weatherwindow.h"
 #include "core/configstore.h"
 #include "core/imagestore.h"
 #include "core/messagewindow.h"
-#include "desktop/passwordmodule.h"
 #include "core/shell.h"
 #include "core/systemwindow.h"
-#include "contextmenu.h"
-#include "bars/statusbar.h"
 
 #include "host/accessible.h"
 #include "host/screen.h"
@@ -183,6 +181,12 @@ QString Desktop::typedPassword() { return e().密码.text(); }
 
 void Desktop::clearPassword() { e().密码.setText({}); }
 
+std::vector<host::Form *> Desktop::tabCompanions()
+{
+    Shell &shell = context();
+    return {&shell.statusBar(), &shell.menuBar(), &shell.contextMenu(), &shell.dock()};
+}
+
 void Desktop::focusFirstIcon()
 {
     host::PictureBox &first = *e().icons().front();
@@ -196,6 +200,22 @@ bool Desktop::keyPreview(int keyCode, int)
     case Qt::Key_Escape:
         context().message().askExit(false);
         return true;
+    case Qt::Key_Menu: {
+        // The context menu by the keyboard, by the focused icon or in the
+        // middle of the screen, with the keys on its entry.
+        ContextMenu &menu = context().contextMenu();
+        const auto icons = e().icons();
+        const auto at = std::find_if(icons.begin(), icons.end(), [](host::PictureBox *icon) {
+            return icon->widget()->hasFocus();
+        });
+        if (at != icons.end())
+            menu.move((*at)->left() + (*at)->width(), (*at)->top());
+        else
+            menu.move(std::floor(width() / 2), std::floor(height() / 2));
+        menu.show();
+        menu.focusEntry();
+        return true;
+    }
     case Qt::Key_Up:
     case Qt::Key_Left:
     case Qt::Key_Down:

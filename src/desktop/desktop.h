@@ -53,6 +53,9 @@ public:
     bool keyPreview(int keyCode, int shift) override;
     // The keyboard on the first icon, when the icons show.
     void focusFirstIcon();
+    // After the icons, Tab goes to the bar's menu button, the menu bar's
+    // panel when open, the context menu when open and the dock.
+    std::vector<host::Form *> tabCompanions() override;
     // The desktop is the background: a click on it never covers a window.
     bool raisesOnClick() const override { return false; }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 class QGraphicsOpacityEffect;
@@ -101,6 +102,9 @@ public:
     // Esc closes a menu or panel that is open, whichever window has the
     // keys: true when the form closed itself.
     virtual bool dismiss() { return false; }
+    // Forms whose controls Tab reaches after this form's own while it has
+    // the keys (the desktop's bars, which never take the keys themselves).
+    virtual std::vector<Form *> tabCompanions() { return {}; }
     // The screen's lock hid the form (true) or gives it back (false); what
     // runs on while nobody sees it (a video) waits.
     virtual void setAside(bool aside) { Q_UNUSED(aside); }

@@ -192,12 +192,20 @@ void Screen::moveFocus(bool forward)
 {
     if (!m_active || !m_active->isLoaded())
         return;
-    QWidget *surface = m_active->surface();
+    std::vector<Form *> forms = {m_active};
+    for (Form *companion : m_active->tabCompanions()) {
+        if (companion->isVisible())
+            forms.push_back(companion);
+    }
     std::vector<QWidget *> chain;
-    for (QWidget *w = surface->nextInFocusChain(); w && w != surface; w = w->nextInFocusChain()) {
-        if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
-            && w->isEnabled() && !w->focusProxy())
-            chain.push_back(w);
+    for (Form *form : forms) {
+        QWidget *surface = form->surface();
+        for (QWidget *w = surface->nextInFocusChain(); w && w != surface;
+             w = w->nextInFocusChain()) {
+            if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+                && w->isEnabled() && !w->focusProxy())
+                chain.push_back(w);
+        }
     }
     if (chain.empty())
         return;
