@@ -58,5 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # the web engine's helper process, locale files and resources.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, fonts-noto-cjk, qt6-translations-l10n, libqt6webenginecore6-bin, libqt6webengine6-data")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xserver-utils")
+# The session's black root window; the Qt 6 front-end of fcitx5 (IBus's is
+# in Qt itself), so Chinese can be typed; the accessibility bus a screen
+# reader reads the shell through.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xserver-utils, fcitx5-frontend-qt6, at-spi2-core")
 include(CPack)

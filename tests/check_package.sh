@@ -44,6 +44,10 @@ for p in libqt6widgets6 libqt6network6 libqt6multimedia6 libqt6webenginewidgets6
     qt6-translations-l10n libqt6webenginecore6-bin libqt6webengine6-data; do
     grep -qxF "$p" "$work/depends" || fail "does not depend on $p"
 done
+dpkg-deb --field "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ (.*//' > "$work/recommends"
+for p in fcitx5-frontend-qt6 at-spi2-core; do
+    grep -qxF "$p" "$work/recommends" || fail "does not recommend $p"
+done
 # Nothing the build alone needs.
 grep -E -- "-dev$" "$work/depends" && fail "depends on a development package"
 

@@ -149,7 +149,7 @@ private Q_SLOTS:
                                    "浏览器", "B站助手", "图片预览器"}) {
             const QString name = QString::fromUtf8(window);
             row(window, QAccessible::Window, name);
-            row(window, QAccessible::TitleBar, name);
+            row(window, QAccessible::Heading, name);
         }
         row("every window", QAccessible::Button, QStringLiteral("关闭"));
         row("every window", QAccessible::Button, QStringLiteral("最小化"));

@@ -141,7 +141,7 @@ struct ChromeWindow::Elements
         title.widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
         host::describe({{&closeButton, QAccessible::Button, QStringLiteral("关闭")},
                         {&minimizeButton, QAccessible::Button, QStringLiteral("最小化")},
-                        {&title, QAccessible::TitleBar, spec.design.name}});
+                        {&title, QAccessible::Heading, spec.design.name}});
         // The normal pictures: plain red and yellow circles.
         closeButton.setGeometry(spec.closeLeft, 0, 480, 480);
         closeButton.setPicture(images.picture(StoreImage::Close));
