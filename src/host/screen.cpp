@@ -170,8 +170,17 @@ void Screen::focusChanged(QWidget *now)
     placeFocusMark();
     if (!now || !isAncestorOf(now))
         return;
-    if (Form *f = formOf(now))
-        m_lastFocus[f] = now;
+    Form *f = formOf(now);
+    if (!f)
+        return;
+    m_lastFocus[f] = now;
+    // A control of a bar reached by Tab from the window with the keys is
+    // where that window's keys come back to.
+    if (m_active && f != m_active) {
+        const std::vector<Form *> companions = m_active->tabCompanions();
+        if (std::find(companions.begin(), companions.end(), f) != companions.end())
+            m_lastFocus[m_active] = now;
+    }
 }
 
 void Screen::placeFocusMark()
@@ -225,7 +234,12 @@ void Screen::focusInto(Form *form)
 {
     const auto it = m_lastFocus.find(form);
     QWidget *last = it != m_lastFocus.end() ? it->second.data() : nullptr;
-    if (last && last->isVisible() && last->isEnabled() && formOf(last) == form)
+    const std::vector<Form *> companions = form->tabCompanions();
+    Form *owner = last ? formOf(last) : nullptr;
+    const bool ours = owner == form
+            || (owner
+                && std::find(companions.begin(), companions.end(), owner) != companions.end());
+    if (last && last->isVisible() && last->isEnabled() && ours)
         last->setFocus(Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
@@ -324,7 +338,9 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (auto *w = qobject_cast<QWidget *>(watched); w && isAncestorOf(w)) {
-            if (std::exchange(m_keyboardMode, false))
+            // A real click puts the keyboard's ring away; a control pressed
+            // by the keyboard (a click sent to it) does not.
+            if (event->spontaneous() && std::exchange(m_keyboardMode, false))
                 placeFocusMark();
             if (Form *f = formOf(w)) {
                 if (f->raisesOnClick())
