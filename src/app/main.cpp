@@ -124,13 +124,18 @@ int main(int argc, char *argv[])
     const QString &folder = folders.working;
     host::useFontConfig(folders.shipped + QStringLiteral("/fonts"));
 
-    QApplication app(argc, argv);
     // A large screen draws at a higher device-pixel ratio, so the windows
     // keep their intended size instead of shrinking to a quarter on 4K. Qt
-    // fixes the ratio when the application starts, and the screen is known
-    // only then: on such a screen the program starts once more with the
-    // factor, before it has shown anything. Every other screen pays nothing.
-    if (const double scale = host::displayScale(QGuiApplication::primaryScreen()); scale != 1.0) {
+    // fixes the ratio when the application starts: the X server is asked
+    // for the screen first. Where it cannot be asked before, the screen is
+    // known only once Qt has started, and on such a screen the program
+    // starts once more with the factor, before it has shown anything.
+    const std::optional<double> early = host::displayScaleBeforeStart();
+    if (early && *early != 1.0)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*early));
+    QApplication app(argc, argv);
+    if (const double scale = early ? 1.0 : host::displayScale(QGuiApplication::primaryScreen());
+        scale != 1.0) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
         execv("/proc/self/exe", argv);
     }

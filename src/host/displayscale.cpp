@@ -2,6 +2,10 @@
 
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +31,49 @@ double displayScale(const QScreen *screen)
         return 1.0;
     const double ratio = screen->devicePixelRatio();
     return displayScale((QSizeF(screen->geometry().size()) * ratio).toSize(), ratio);
+}
+
+std::optional<double> displayScaleBeforeStart()
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+        || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
+        return 1.0;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return std::nullopt;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")
+        || (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+        return std::nullopt;
+    int number = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &number);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && it.rem; ++i)
+        xcb_screen_next(&it);
+    const xcb_screen_t *screen = it.data;
+    const QSize pixels(screen->width_in_pixels, screen->height_in_pixels);
+    // The density Qt will draw the screen at, from the resources' Xft.dpi.
+    double density = 1.0;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+            connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 64 * 1024);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        const QByteArray resources(static_cast<const char *>(xcb_get_property_value(reply)),
+                                   xcb_get_property_value_length(reply));
+        for (const QByteArray &line : resources.split('\n')) {
+            if (line.startsWith("Xft.dpi:")) {
+                bool ok = false;
+                const double dpi = line.mid(8).trimmed().toDouble(&ok);
+                if (ok && dpi > 0)
+                    density = dpi / 96.0;
+            }
+        }
+        free(reply);
+    }
+    xcb_disconnect(connection);
+    return displayScale(pixels, density);
 }
 
 } // namespace host

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <optional>
+
 class QScreen;
 
 namespace host {
@@ -20,5 +22,12 @@ double displayScale(QSize devicePixels, double densityScale = 1.0);
 // and the ratio Qt already draws it at. 1 when the user's environment chose
 // a factor (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS).
 double displayScale(const QScreen *screen);
+
+// The factor for the X display the program is about to open, asked of the
+// X server before Qt starts (its root screen's pixels and its Xft.dpi), so
+// that the factor is set from the first frame without a second start.
+// Nothing when there is no X display to ask (Wayland, no DISPLAY), or the
+// user's environment chose a factor.
+std::optional<double> displayScaleBeforeStart();
 
 } // namespace host
