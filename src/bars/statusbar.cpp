@@ -12,6 +12,7 @@
 #include "host/accessible.h"
 #include "host/displayscale.h"
 #include "host/fonts.h"
+#include "host/framelog.h"
 #include "host/residency.h"
 #include "host/screen.h"
 
@@ -130,6 +131,7 @@ void StatusBar::coverPressed(int button)
     if (half <= height() && button == host::LeftButton) {
         e().时间.setVisible(false);
         e().日期.setVisible(false);
+        host::logAnimation("roll-up", true);
         e().Timer1.setEnabled(true);
     }
 }
@@ -196,4 +198,5 @@ void StatusBar::finish()
     if (!shell.desktop().isLoginPanelShown())
         shell.desktop().focusFirstIcon();
     e.Timer1.setEnabled(false);
+    host::logAnimation("roll-up", false);
 }

@@ -5,6 +5,7 @@
 #include "shell.h"
 #include "systemwindow.h"
 
+#include "host/framelog.h"
 #include "host/screen.h"
 
 using namespace std::chrono_literals;
@@ -57,6 +58,7 @@ void BootScreen::loaded()
     SystemWindow &system = context().system();
     system.show();
     system.hide();
+    host::logAnimation("boot-progress", true);
     e.Timer1.setEnabled(true);
 }
 
@@ -98,6 +100,7 @@ void BootScreen::progressTick()
     }
     if (ProgressCount >= w && exists(files::key())) {
         e.Progress.setWidth(e.开机Logo.width());
+        host::logAnimation("boot-progress", false);
         shell.system().fetchDailyPage();
         e.Timer1.setEnabled(false);
     }

@@ -7,6 +7,7 @@
 
 #include "host/accessible.h"
 #include "host/residency.h"
+#include "host/framelog.h"
 #include "host/screen.h"
 #include "host/units.h"
 
@@ -231,6 +232,7 @@ void ChromeWindow::loaded()
     FadeAlpha = 0;
     makeLayered();
     setOpacity(0);
+    host::logAnimation("fade-in", true);
     e.fadeIn.setEnabled(true);
     contentLoaded();
 }
@@ -245,6 +247,7 @@ void ChromeWindow::closePressed()
     // two fades would cancel each other out and the window would hang half
     // visible with both timers running.
     m_e->fadeIn.setEnabled(false);
+    host::logAnimation("fade-out", true);
     m_e->fadeOut.setEnabled(true);
 }
 
@@ -254,6 +257,7 @@ void ChromeWindow::fadeInTick()
     makeLayered();
     setOpacity(FadeAlpha);
     if (FadeAlpha >= 255) {
+        host::logAnimation("fade-in", false);
         fadeInEnded();
         if (isLoaded())
             m_e->fadeIn.setEnabled(false);
@@ -266,6 +270,7 @@ void ChromeWindow::fadeOutTick()
     makeLayered();
     setOpacity(FadeAlpha);
     if (FadeAlpha <= 0) {
+        host::logAnimation("fade-out", false);
         fadeOutEnded();
         unload();
         // What the window held (pictures, decoders, pages) is freed with its

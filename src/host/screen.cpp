@@ -2,8 +2,11 @@
 
 #include "accessible.h"
 #include "form.h"
+#include "framelog.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -330,6 +333,19 @@ Form *Screen::formOf(QWidget *widget) const
             return f;
     }
     return nullptr;
+}
+
+bool Screen::event(QEvent *event)
+{
+    // A repaint of the screen: its paint and its upload to the display.
+    if (event->type() != QEvent::UpdateRequest || !frameLogOn())
+        return QWidget::event(event);
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = QWidget::event(event);
+    logFrame(start, timer.nsecsElapsed() / 1000);
+    return done;
 }
 
 bool Screen::eventFilter(QObject *watched, QEvent *event)

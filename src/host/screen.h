@@ -63,6 +63,7 @@ public:
     Form *formOf(QWidget *widget) const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -2,6 +2,7 @@
 
 #include "animeassistant.h"
 #include "host/accessible.h"
+#include "host/framelog.h"
 #include "core/assets.h"
 #include "core/shell.h"
 #include "core/systemcommands.h"
@@ -106,6 +107,7 @@ void Sidebar::activated()
     e().Timer2.setEnabled(false);
     if (StepCounter <= 0)
         StepCounter = 1;
+    host::logAnimation("sidebar-slide", true);
     e().Timer1.setEnabled(true);
     if (MarkerPosition != 0)
         e().Shape1.setTop(MarkerPosition);
@@ -136,8 +138,10 @@ void Sidebar::slideOutTick()
     slide(width() / 10);
     makeLayered();
     setOpacity(255 - 15 * StepCounter);
-    if (StepCounter >= 6)
+    if (StepCounter >= 6) {
         e().Timer1.setEnabled(false);
+        host::logAnimation("sidebar-slide", false);
+    }
 }
 
 void Sidebar::slideBackTick()
