@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     // Shared-memory uploads make the X server answer every repaint with a
     // completion event, waking the program a second and a third time for
     // each tick of the clock; plain uploads wake it once.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") && !qEnvironmentVariableIsSet("PELORIX_SHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
@@ -150,9 +150,14 @@ int main(int argc, char *argv[])
     screen.setWindowTitle(QStringLiteral("Pelorix OS"));
     // Without a window manager showFullScreen() alone leaves 640 x 480.
     screen.setGeometry(geometry);
-    PaintReport firstPaint("first-paint");
-    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT"))
-        screen.installEventFilter(&firstPaint);
+    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
+        // Windows that paint every pixel leave the screen itself unpainted:
+        // the first repaint of anything on it counts.
+        screen.onFramePainted = [reported = false]() mutable {
+            if (!std::exchange(reported, true))
+                reportTime("first-paint");
+        };
+    }
     screen.showFullScreen();
 
     host::RealClock clock;

@@ -77,6 +77,9 @@ void StatusBar::loaded()
     BarAlpha = 255;
     m_cover = true;
     setTopmost(true);
+    // The roll-up shrinks the cover from below: what stays of it stands
+    // where it stood.
+    setContentAnchored(true);
     const host::Screen &screen = shell.screen();
     setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
     self().surface()->setCoverArea(screen.size());
@@ -140,13 +143,6 @@ void StatusBar::slideTick()
 {
     BarAlpha = qint16(BarAlpha - kAlphaStep);
     if (height() > 600) {
-        // Each step repaints all the cover still showed. Qt uploads a part
-        // of the window to X (without shared memory) through a copy buffer
-        // that keeps its largest size for the program's life, 8 MB for a
-        // cover this size; the whole window goes up straight from its own
-        // buffer. So the slide repaints the whole screen: the rest of it is
-        // only the wallpaper.
-        context().screen().update();
         // Never below zero: on screens whose height leaves a remainder
         // between 600 and 1000 the last step stops at 0 and the next tick
         // finishes the slide.

@@ -54,6 +54,8 @@ void BootScreen::loaded()
     e.Progress.setLeft(e.进度条边框.left());
     e.Progress.setWidth(0);
     BootAlpha = 255;
+    // Nothing else is on the screen while the boot fades.
+    setOverOwnColour(true);
     ProgressCount = 0;
     SystemWindow &system = context().system();
     system.show();

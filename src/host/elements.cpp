@@ -65,7 +65,48 @@ void PictureSurface::setBackColor(const QColor &color)
     if (color == m_back)
         return;
     m_back = color;
+    updateOpaque();
     update();
+}
+
+void PictureSurface::setOpaqueWhenFilled(bool opaque)
+{
+    m_opaqueWhenFilled = opaque;
+    updateOpaque();
+}
+
+void PictureSurface::setPaintOpacity(double opacity)
+{
+    if (opacity == m_paintOpacity)
+        return;
+    m_paintOpacity = opacity;
+    updateOpaque();
+    update();
+}
+
+bool PictureSurface::pictureCovers() const
+{
+    if (m_picture.isNull() || m_picture.pixmap.hasAlphaChannel())
+        return false;
+    const QSize drawn = m_coverArea.isEmpty() ? m_picture.pixmap.deviceIndependentSize().toSize()
+                                              : m_coverArea;
+    return drawn.width() >= width() && drawn.height() >= height();
+}
+
+bool PictureSurface::paintsOneLayer() const
+{
+    const bool back = m_back.isValid() && m_back.alpha() > 0;
+    const bool border = m_border.isValid() && m_border.alpha() > 0;
+    return !border && (m_picture.isNull() || !back || pictureCovers());
+}
+
+void PictureSurface::updateOpaque()
+{
+    // Qt never takes a widget with a graphics effect (a fading window) for
+    // opaque, so this holds only while the window is drawn as it is.
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m_opaqueWhenFilled && m_paintOpacity >= 1.0 && m_back.isValid()
+                         && m_back.alpha() == 255);
 }
 
 void PictureSurface::setBorderColor(const QColor &color)
@@ -76,8 +117,13 @@ void PictureSurface::setBorderColor(const QColor &color)
 
 void PictureSurface::paintEvent(QPaintEvent *)
 {
+    if (m_paintOpacity <= 0.0)
+        return;
     QPainter p(this);
-    if (m_back.isValid() && m_back.alpha() > 0)
+    p.setOpacity(m_paintOpacity);
+    // Under a picture that covers it all the background never shows; with
+    // an opacity it would show through.
+    if (m_back.isValid() && m_back.alpha() > 0 && (m_paintOpacity >= 1.0 || !pictureCovers()))
         p.fillRect(rect(), m_back);
     if (!m_picture.isNull()) {
         if (!m_coverArea.isEmpty()) {

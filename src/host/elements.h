@@ -32,6 +32,15 @@ public:
     // cover rolling up). With no area a picture is drawn at its own size.
     void setCoverArea(QSize area);
     QSize coverArea() const { return m_coverArea; }
+    // A window's own surface paints every one of its pixels while its
+    // background colour is opaque: what lies beneath it is then not drawn.
+    void setOpaqueWhenFilled(bool opaque);
+    // Everything the surface paints, with this opacity (1 for none).
+    void setPaintOpacity(double opacity);
+    // Whether painting with an opacity looks exactly as the surface drawn
+    // whole and then blended: nothing it paints overlaps anything else it
+    // paints (a background alone, or an opaque picture covering it all).
+    bool paintsOneLayer() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,8 +54,12 @@ private:
     // The picture scaled and cropped for the area when it must be scaled;
     // one that only needs cropping is drawn from itself, with no copy.
     QPixmap m_scaled;
+    void updateOpaque();
+    bool pictureCovers() const;
     QColor m_back;
     QColor m_border;
+    bool m_opaqueWhenFilled = false;
+    double m_paintOpacity = 1.0;
 };
 
 // Picture box: a container with a background colour and a picture.

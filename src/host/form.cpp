@@ -2,10 +2,9 @@
 
 #include "accessible.h"
 #include "elements.h"
+#include "fadeeffect.h"
 #include "screen.h"
 #include "units.h"
-
-#include <QGraphicsOpacityEffect>
 
 namespace host {
 
@@ -33,6 +32,7 @@ void Form::load()
     m_loading = true;
     m_self = std::make_unique<PictureBox>(&m_screen, m_design.background);
     m_surface = m_self->widget();
+    m_self->surface()->setOpaqueWhenFilled(true);
     m_surface->hide();
     m_surface->setObjectName(m_design.name);
     // A screen reader names the window by its name.
@@ -192,13 +192,28 @@ void Form::setOpacity(int alpha)
     if (alpha == m_opacity)
         return;
     m_opacity = alpha;
-    if (alpha >= 255) {
+    if (m_overOwnColour) {
+        fadeControls(alpha);
+        applyVisibility();
+        return;
+    }
+    PictureSurface *surface = m_self->surface();
+    // A form that shows nothing but its own background and picture (the
+    // lock cover rolling up) paints itself with the opacity, straight onto
+    // the screen; one with controls is drawn through an effect.
+    const auto children = m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const bool bare = surface->paintsOneLayer()
+            && std::none_of(children.begin(), children.end(),
+                            [this](const QWidget *w) { return w->isVisibleTo(m_surface); });
+    if (alpha >= 255 || bare) {
         // Full opacity: no effect, so live surfaces render and take input.
         if (m_effect) {
             m_surface->setGraphicsEffect(nullptr);
             m_effect = nullptr;
         }
+        surface->setPaintOpacity(alpha / 255.0);
     } else {
+        surface->setPaintOpacity(1.0);
         if (!m_effect)
             installEffect();
         else
@@ -206,6 +221,31 @@ void Form::setOpacity(int alpha)
         m_effect->setOpacity(alpha / 255.0);
     }
     applyVisibility();
+}
+
+void Form::fadeControls(int alpha)
+{
+    const auto children = m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        auto *effect = dynamic_cast<FadeEffect *>(child->graphicsEffect());
+        if (alpha >= 255) {
+            if (effect)
+                child->setGraphicsEffect(nullptr);
+            continue;
+        }
+        if (!effect) {
+            effect = new FadeEffect(child);
+            child->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(alpha / 255.0);
+    }
+}
+
+void Form::setContentAnchored(bool anchored)
+{
+    m_contentAnchored = anchored;
+    if (m_effect)
+        m_effect->setContentAnchored(anchored);
 }
 
 void Form::clearOpaquePainting()
@@ -224,7 +264,8 @@ void Form::clearOpaquePainting()
 void Form::installEffect()
 {
     clearOpaquePainting();
-    m_effect = new QGraphicsOpacityEffect(m_surface);
+    m_effect = new FadeEffect(m_surface);
+    m_effect->setContentAnchored(m_contentAnchored);
     m_surface->setGraphicsEffect(m_effect);
 }
 

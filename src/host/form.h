@@ -8,7 +8,6 @@
 #include <vector>
 
 class QWidget;
-class QGraphicsOpacityEffect;
 
 // Tests look inside a window through this; no window of the system does.
 struct Inspect;
@@ -17,6 +16,7 @@ namespace host {
 
 class Screen;
 class PictureBox;
+class FadeEffect;
 
 enum class StartPosition { Manual, CenterScreen, CenterOwner, Maximized };
 
@@ -71,6 +71,13 @@ public:
     void setOpacity(int alpha);
     int opacity() const { return m_opacity; }
     bool isLayered() const { return m_layered; }
+    // The form's content stays where it is when the form shrinks (a picture
+    // drawn from the top left): a fade that shrinks it need not redraw it.
+    void setContentAnchored(bool anchored);
+    // What lies beneath the form is its own background colour (the boot
+    // screen, black over the black screen): a fade then changes nothing but
+    // the form's controls, and only they are drawn with the opacity.
+    void setOverOwnColour(bool over) { m_overOwnColour = over; }
 
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }
@@ -122,13 +129,16 @@ private:
     void applyGeometry();
     void applyVisibility();
     void installEffect();
+    void fadeControls(int alpha);
     void clearOpaquePainting();
 
     Screen &m_screen;
     FormDesign m_design;
     std::unique_ptr<PictureBox> m_self;
     QWidget *m_surface = nullptr;
-    QGraphicsOpacityEffect *m_effect = nullptr;
+    FadeEffect *m_effect = nullptr;
+    bool m_contentAnchored = false;
+    bool m_overOwnColour = false;
     QRectF m_geometry;
     bool m_loaded = false;
     bool m_loading = false;

@@ -338,13 +338,16 @@ Form *Screen::formOf(QWidget *widget) const
 bool Screen::event(QEvent *event)
 {
     // A repaint of the screen: its paint and its upload to the display.
-    if (event->type() != QEvent::UpdateRequest || !frameLogOn())
+    if (event->type() != QEvent::UpdateRequest || (!frameLogOn() && !onFramePainted))
         return QWidget::event(event);
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer timer;
     timer.start();
     const bool done = QWidget::event(event);
-    logFrame(start, timer.nsecsElapsed() / 1000);
+    if (frameLogOn())
+        logFrame(start, timer.nsecsElapsed() / 1000);
+    if (onFramePainted)
+        onFramePainted();
     return done;
 }
 

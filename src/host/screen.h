@@ -58,6 +58,8 @@ public:
     bool hasEnded() const { return m_ended; }
     int exitCode() const { return m_exitCode; }
     std::function<void(int)> onEnd;
+    // Called after each repaint of the screen has gone to the display.
+    std::function<void()> onFramePainted;
 
     // Which form owns a widget (the form whose surface contains it).
     Form *formOf(QWidget *widget) const;

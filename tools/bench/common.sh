@@ -1,5 +1,5 @@
 # Shared by the benchmark scripts (sourced, not run): a virtual 1920x1080 X
-# screen, a copy of the program folder with the sample sites pointed at, and
+# screen (BENCH_SCREEN=3840x2160 for another size), a copy of the program folder with the sample sites pointed at, and
 # the measures the scripts print. Sets ROOT, BUILD, SHELL_BIN, WORK, DISPLAY.
 # PELORIX=/path/to/pelorix measures another build of the shell.
 set -euo pipefail
@@ -18,7 +18,7 @@ trap bench_cleanup EXIT
 # program) and the sample sites written into its Sites.ini.
 bench_setup() {
     local display=":$((90 + RANDOM % 100))"
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+    Xvfb "$display" -screen 0 "${BENCH_SCREEN:-1920x1080}x24" -nolisten tcp > /dev/null 2>&1 &
     export DISPLAY="$display"
     sleep 1
     cp -r "$(dirname "$SHELL_BIN")" "$WORK/PelorixOS"

@@ -21,7 +21,7 @@ measure() { # name pid
 "$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
 PID=$!
 sleep 8 # boot, picture download, hand-over
-xdotool mousemove 960 500 click 1
+xdotool mousemove 200 200 click 1
 sleep 5 # the roll-up and what follows it
 measure "idle at the desktop" "$PID"
 kill "$PID"; wait "$PID" 2> /dev/null || true
