@@ -11,13 +11,14 @@ FadeEffect::FadeEffect(QObject *parent)
 {
 }
 
-void FadeEffect::setOpacity(double opacity)
+void FadeEffect::setOpacity(double opacity, bool repaint)
 {
     opacity = std::clamp(opacity, 0.0, 1.0);
     if (qFuzzyCompare(opacity, m_opacity))
         return;
     m_opacity = opacity;
-    update();
+    if (repaint)
+        update();
 }
 
 void FadeEffect::sourceChanged(ChangeFlags flags)

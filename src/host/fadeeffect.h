@@ -18,7 +18,8 @@ public:
     explicit FadeEffect(QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(FadeEffect)
 
-    void setOpacity(double opacity);
+    // Without repaint the caller updates the part of the form that changes.
+    void setOpacity(double opacity, bool repaint = true);
     double opacity() const { return m_opacity; }
     void setContentAnchored(bool anchored) { m_anchored = anchored; }
 

@@ -75,8 +75,9 @@ public:
     // drawn from the top left): a fade that shrinks it need not redraw it.
     void setContentAnchored(bool anchored);
     // What lies beneath the form is its own background colour (the boot
-    // screen, black over the black screen): a fade then changes nothing but
-    // the form's controls, and only they are drawn with the opacity.
+    // screen, black over the black screen): a step of a fade then changes
+    // nothing but the place of the form's controls, and only that is drawn
+    // again.
     void setOverOwnColour(bool over) { m_overOwnColour = over; }
 
     void setTopmost(bool topmost);
@@ -129,7 +130,6 @@ private:
     void applyGeometry();
     void applyVisibility();
     void installEffect();
-    void fadeControls(int alpha);
     void clearOpaquePainting();
 
     Screen &m_screen;

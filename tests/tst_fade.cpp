@@ -1,0 +1,111 @@
+// What a fading or translucent window looks like on the screen: whichever
+// way it is drawn (a still of the window, the window painting itself with
+// its opacity, only its controls over its own colour), every pixel is the
+// window at full opacity blended with what lies beneath it.
+#include "apps/weather/weatherwindow.h"
+#include "bars/statusbar.h"
+#include "core/bootscreen.h"
+#include "testmain.h"
+#include "testshell.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QImage shot(host::Screen &screen)
+{
+    QCoreApplication::sendPostedEvents();
+    screen.repaint();
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+}
+
+// The largest difference of a channel between what shows and the window
+// blended by hand, over the window's place on the screen.
+int blendError(host::Screen &screen, host::Form &form)
+{
+    const int alpha = form.opacity();
+    const QImage shown = shot(screen);
+    form.setOpacity(255);
+    const QImage whole = shot(screen);
+    form.setOpacity(0);
+    const QImage beneath = shot(screen);
+    form.setOpacity(alpha);
+    const double ratio = shown.width() / double(screen.width());
+    const QRectF g = form.geometry();
+    const QRect area = QRectF(g.left() / 15 * ratio, g.top() / 15 * ratio, g.width() / 15 * ratio,
+                              g.height() / 15 * ratio)
+                               .toAlignedRect()
+                               .intersected(shown.rect());
+    const double a = alpha / 255.0;
+    int worst = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb s = shown.pixel(x, y), o = whole.pixel(x, y), b = beneath.pixel(x, y);
+            for (const int shift : {16, 8, 0}) {
+                const auto channel = [shift](QRgb c) { return int((c >> shift) & 0xff); };
+                const double expected = a * channel(o) + (1 - a) * channel(b);
+                worst = std::max(worst, int(std::abs(channel(s) - expected) + 0.5));
+            }
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+class TestFade final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void looksLikeTheWindowBlended_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("a window fading in, drawn from its still") << "window";
+        QTest::newRow("the cover rolling up, painting itself") << "cover";
+        QTest::newRow("the boot fading its controls over the black screen") << "boot";
+        QTest::newRow("the status bar at rest, translucent with its clock") << "bar";
+    }
+    void looksLikeTheWindowBlended()
+    {
+        QFETCH(QString, state);
+        TestShell t;
+        Shell &shell = t.build();
+        host::Form *form = nullptr;
+        if (state == QLatin1String("boot")) {
+            BootScreen &boot = shell.boot();
+            shell.start();
+            QVERIFY(t.stepUntil([&] { return boot.isLayered() && boot.opacity() < 130; }));
+            form = &boot;
+        } else {
+            QVERIFY(t.bootToDesktop());
+            t.advance(1000);
+            StatusBar &bar = shell.statusBar();
+            if (state == QLatin1String("cover")) {
+                t.click(bar.self(), Qt::LeftButton,
+                        {t.screen().widthTwips() / 2, t.screen().heightTwips() / 2});
+                t.advance(6 * 25);
+                QVERIFY(bar.height() < t.screen().heightTwips());
+                form = &bar;
+            } else {
+                t.rollUp();
+                if (state == QLatin1String("bar")) {
+                    form = &bar;
+                } else {
+                    shell.weather().show();
+                    t.advance(8 * 16);
+                    form = &shell.weather();
+                }
+            }
+        }
+        QVERIFY2(form->opacity() > 0 && form->opacity() < 255,
+                 qPrintable(QString::number(form->opacity())));
+        QCOMPARE_LE(blendError(t.screen(), *form), 3);
+    }
+};
+
+PELORIX_TEST_MAIN(TestFade)
+#include "tst_fade.moc"
