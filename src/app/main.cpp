@@ -91,11 +91,6 @@ int main(int argc, char *argv[])
     // repaint of the screen cost a frame. The web engine, loaded later with
     // the browser, reads its renderer from the environment.
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    // Shared-memory uploads make the X server answer every repaint with a
-    // completion event, waking the program a second and a third time for
-    // each tick of the clock; plain uploads wake it once.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") && !qEnvironmentVariableIsSet("PELORIX_SHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
     // Nothing draws with OpenGL, yet the web engine opens a context to look
@@ -130,9 +125,17 @@ int main(int argc, char *argv[])
     // for the screen first. Where it cannot be asked before, the screen is
     // known only once Qt has started, and on such a screen the program
     // starts once more with the factor, before it has shown anything.
-    const std::optional<double> early = host::displayScaleBeforeStart();
+    QSize pixels;
+    const std::optional<double> early = host::displayScaleBeforeStart(&pixels);
     if (early && *early != 1.0)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(*early));
+    // Shared-memory uploads wait for the X server before each repaint of the
+    // clock, waking the program three more times a second at rest; plain
+    // uploads wake it once. On a large screen an animation's frames are too
+    // big to go plain in time.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")
+        && !(early && host::uploadsThroughSharedMemory(pixels)))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     if (const double scale = early ? 1.0 : host::displayScale(QGuiApplication::primaryScreen());
         scale != 1.0) {

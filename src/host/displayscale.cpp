@@ -33,28 +33,33 @@ double displayScale(const QScreen *screen)
     return displayScale((QSizeF(screen->geometry().size()) * ratio).toSize(), ratio);
 }
 
-std::optional<double> displayScaleBeforeStart()
+std::optional<double> displayScaleBeforeStart(QSize *pixels)
 {
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
-        return 1.0;
+    const bool chosen = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+            || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return std::nullopt;
     if (qEnvironmentVariableIsEmpty("DISPLAY")
         || (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
-        return std::nullopt;
+        return chosen ? std::optional(1.0) : std::nullopt;
     int number = 0;
     xcb_connection_t *connection = xcb_connect(nullptr, &number);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return std::nullopt;
+        return chosen ? std::optional(1.0) : std::nullopt;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < number && it.rem; ++i)
         xcb_screen_next(&it);
     const xcb_screen_t *screen = it.data;
-    const QSize pixels(screen->width_in_pixels, screen->height_in_pixels);
+    const QSize size(screen->width_in_pixels, screen->height_in_pixels);
+    if (pixels)
+        *pixels = size;
+    if (chosen) {
+        xcb_disconnect(connection);
+        return 1.0;
+    }
     // The density Qt will draw the screen at, from the resources' Xft.dpi.
     double density = 1.0;
     const xcb_get_property_cookie_t cookie = xcb_get_property(
@@ -73,7 +78,13 @@ std::optional<double> displayScaleBeforeStart()
         free(reply);
     }
     xcb_disconnect(connection);
-    return displayScale(pixels, density);
+    return displayScale(size, density);
+}
+
+bool uploadsThroughSharedMemory(QSize devicePixels)
+{
+    const double design = double(kDesignScreen.width()) * kDesignScreen.height();
+    return double(devicePixels.width()) * devicePixels.height() > 1.5 * design;
 }
 
 } // namespace host

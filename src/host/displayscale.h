@@ -28,6 +28,14 @@ double displayScale(const QScreen *screen);
 // that the factor is set from the first frame without a second start.
 // Nothing when there is no X display to ask (Wayland, no DISPLAY), or the
 // user's environment chose a factor.
-std::optional<double> displayScaleBeforeStart();
+// pixels, when given, receives the screen's size in device pixels.
+std::optional<double> displayScaleBeforeStart(QSize *pixels = nullptr);
+
+// Whether the screen's pictures go to the X server through shared memory:
+// on a screen this large a fade uploads tens of megabytes a frame, which
+// plain uploads cannot keep up with; on a smaller one plain uploads cost
+// fewer wake-ups at rest (shared memory adds a round trip to the server
+// before each repaint of the clock).
+bool uploadsThroughSharedMemory(QSize devicePixels);
 
 } // namespace host

@@ -37,7 +37,7 @@ void FadeEffect::draw(QPainter *painter)
         return;
     }
     const QSize size = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().size();
-    const bool fading = !qFuzzyCompare(m_opacity, m_drawnOpacity);
+    const bool fading = m_holdStill || !qFuzzyCompare(m_opacity, m_drawnOpacity);
     const bool fits = m_anchored
             ? size.width() <= m_stillSize.width() && size.height() <= m_stillSize.height()
             : size == m_stillSize;

@@ -22,6 +22,10 @@ public:
     void setOpacity(double opacity, bool repaint = true);
     double opacity() const { return m_opacity; }
     void setContentAnchored(bool anchored) { m_anchored = anchored; }
+    // While a fade runs its steps the still stands even when something in
+    // the form repaints between them (a page loading): the form shows live
+    // again when the fade ends.
+    void setHoldStill(bool hold) { m_holdStill = hold; }
 
 protected:
     void draw(QPainter *painter) override;
@@ -31,6 +35,7 @@ private:
     double m_opacity = 1.0;
     double m_drawnOpacity = -1.0;
     bool m_anchored = false;
+    bool m_holdStill = false;
     QPixmap m_still;
     QSize m_stillSize; // the form's size, in its own coordinates, when taken
 };
