@@ -233,7 +233,6 @@ void ChromeWindow::loaded()
     makeLayered();
     setOpacity(0);
     host::logAnimation("fade-in", true);
-    setFading(true);
     e.fadeIn.setEnabled(true);
     contentLoaded();
 }
@@ -249,7 +248,6 @@ void ChromeWindow::closePressed()
     // visible with both timers running.
     m_e->fadeIn.setEnabled(false);
     host::logAnimation("fade-out", true);
-    setFading(true);
     m_e->fadeOut.setEnabled(true);
 }
 

@@ -6,6 +6,11 @@
 
 namespace host {
 
+namespace {
+// Steps of a fade drawn from one still.
+constexpr int kStillDraws = 3;
+} // namespace
+
 FadeEffect::FadeEffect(QObject *parent)
     : QGraphicsEffect(parent)
 {
@@ -37,18 +42,20 @@ void FadeEffect::draw(QPainter *painter)
         return;
     }
     const QSize size = sourceBoundingRect(Qt::LogicalCoordinates).toAlignedRect().size();
-    const bool fading = m_holdStill || !qFuzzyCompare(m_opacity, m_drawnOpacity);
+    const bool fading = !qFuzzyCompare(m_opacity, m_drawnOpacity);
     const bool fits = m_anchored
             ? size.width() <= m_stillSize.width() && size.height() <= m_stillSize.height()
             : size == m_stillSize;
     const QRect device = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-    if (m_still.isNull() || !fading || !fits) {
+    if (m_still.isNull() || !fading || !fits || m_drawsOfStill >= kStillDraws) {
         QPoint offset;
         m_still = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
         m_stillSize = size;
+        m_drawsOfStill = 0;
         if (m_still.isNull())
             return;
     }
+    ++m_drawsOfStill;
     m_drawnOpacity = m_opacity;
     painter->save();
     painter->setOpacity(m_opacity);

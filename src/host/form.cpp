@@ -110,7 +110,6 @@ void Form::unload()
     m_self.reset();
     m_surface = nullptr;
     m_effect = nullptr;
-    m_fading = false;
     surface->hide();
     // Unloads often happen inside one of the form's own event handlers.
     surface->deleteLater();
@@ -201,8 +200,6 @@ void Form::setOpacity(int alpha)
     const bool bare = !m_overOwnColour && surface->paintsOneLayer()
             && std::none_of(children.begin(), children.end(),
                             [this](const QWidget *w) { return w->isVisibleTo(m_surface); });
-    if (alpha >= 255)
-        m_fading = false; // a fade in has ended
     if (alpha >= 255 || bare) {
         // Full opacity: no effect, so live surfaces render and take input.
         if (m_effect) {
@@ -227,16 +224,6 @@ void Form::setOpacity(int alpha)
         }
     }
     applyVisibility();
-}
-
-void Form::setFading(bool fading)
-{
-    m_fading = fading;
-    if (m_effect) {
-        m_effect->setHoldStill(fading);
-        if (!fading)
-            m_effect->update();
-    }
 }
 
 void Form::setContentAnchored(bool anchored)
@@ -264,7 +251,6 @@ void Form::installEffect()
     clearOpaquePainting();
     m_effect = new FadeEffect(m_surface);
     m_effect->setContentAnchored(m_contentAnchored);
-    m_effect->setHoldStill(m_fading);
     m_surface->setGraphicsEffect(m_effect);
 }
 

@@ -79,9 +79,6 @@ public:
     // nothing but the place of the form's controls, and only that is drawn
     // again.
     void setOverOwnColour(bool over) { m_overOwnColour = over; }
-    // A fade runs: until it ends, the form is drawn from a still of itself
-    // (what repaints inside it meanwhile shows when the fade ends).
-    void setFading(bool fading);
 
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }
@@ -142,7 +139,6 @@ private:
     FadeEffect *m_effect = nullptr;
     bool m_contentAnchored = false;
     bool m_overOwnColour = false;
-    bool m_fading = false;
     QRectF m_geometry;
     bool m_loaded = false;
     bool m_loading = false;

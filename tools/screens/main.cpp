@@ -120,6 +120,9 @@ void desktopScreens()
     save(t, QStringLiteral("11-wallpaper-information"));
     shell.message().unload();
     ChromeWindow &w = shell.settings();
+    // The boot reads the settings window's values: it is loaded but hidden,
+    // and only a window that loads fades in.
+    w.unload();
     w.show();
     t.advance(9 * kFrame);
     save(t, QStringLiteral("12-window-fading-in"));
