@@ -8,6 +8,8 @@
 #include "host/framelog.h"
 #include "host/screen.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -62,6 +64,18 @@ void BootScreen::loaded()
     system.hide();
     host::logAnimation("boot-progress", true);
     e.Timer1.setEnabled(true);
+}
+
+void BootScreen::fadeControls(int alpha)
+{
+    // White over black at an opacity is a grey: the name and the bar turn
+    // that grey, and nothing else of the screen is drawn again.
+    const int level = std::clamp(alpha, 0, 255);
+    const QColor grey(level, level, level);
+    BootElements &e = this->e();
+    e.开机Logo.setForeColor(grey);
+    e.进度条边框.setBorderColor(grey);
+    e.Progress.setBackColor(grey);
 }
 
 void BootScreen::progressTick()

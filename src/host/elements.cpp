@@ -274,6 +274,11 @@ Shape::Shape(QWidget *parent, const QColor &border, const QColor &fill)
     s->setBorderColor(border);
 }
 
+void Shape::setBorderColor(const QColor &color)
+{
+    static_cast<PictureSurface *>(widget())->setBorderColor(color);
+}
+
 namespace {
 // A line edit that can refuse an input method outright: Qt's own says
 // yes to one whenever it can be edited, a password field too.

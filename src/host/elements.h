@@ -123,6 +123,7 @@ class Shape final : public Element
 {
 public:
     explicit Shape(QWidget *parent, const QColor &border, const QColor &fill = Qt::transparent);
+    void setBorderColor(const QColor &color);
 };
 
 class TextBox final : public Element

@@ -192,12 +192,17 @@ void Form::setOpacity(int alpha)
     if (alpha == m_opacity)
         return;
     m_opacity = alpha;
+    if (m_overOwnColour) {
+        fadeControls(alpha);
+        applyVisibility();
+        return;
+    }
     PictureSurface *surface = m_self->surface();
     // A form that shows nothing but its own background and picture (the
     // lock cover rolling up) paints itself with the opacity, straight onto
     // the screen; one with controls is drawn through an effect.
     const auto children = m_surface->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    const bool bare = !m_overOwnColour && surface->paintsOneLayer()
+    const bool bare = surface->paintsOneLayer()
             && std::none_of(children.begin(), children.end(),
                             [this](const QWidget *w) { return w->isVisibleTo(m_surface); });
     if (alpha >= 255 || bare) {
@@ -209,21 +214,32 @@ void Form::setOpacity(int alpha)
         surface->setPaintOpacity(alpha / 255.0);
     } else {
         surface->setPaintOpacity(1.0);
-        const bool fresh = !m_effect;
-        if (fresh)
+        if (!m_effect)
             installEffect();
         else
             clearOpaquePainting();
-        if (m_overOwnColour && !fresh) {
-            // Outside its controls the form is its own colour over its own
-            // colour at any opacity: only the controls are drawn again.
-            m_effect->setOpacity(alpha / 255.0, false);
-            m_surface->update(m_surface->childrenRect());
-        } else {
-            m_effect->setOpacity(alpha / 255.0);
-        }
+        m_effect->setOpacity(alpha / 255.0);
     }
     applyVisibility();
+}
+
+void Form::fadeControls(int alpha)
+{
+    if (alpha >= 255) {
+        if (m_effect) {
+            m_surface->setGraphicsEffect(nullptr);
+            m_effect = nullptr;
+        }
+        return;
+    }
+    const bool fresh = !m_effect;
+    if (fresh)
+        installEffect();
+    // Outside its controls the form is its own colour over its own colour
+    // at any opacity: only the controls are drawn again.
+    m_effect->setOpacity(alpha / 255.0, fresh);
+    if (!fresh)
+        m_surface->update(m_surface->childrenRect());
 }
 
 void Form::setContentAnchored(bool anchored)

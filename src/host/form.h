@@ -76,8 +76,7 @@ public:
     void setContentAnchored(bool anchored);
     // What lies beneath the form is its own background colour (the boot
     // screen, black over the black screen): a step of a fade then changes
-    // nothing but the place of the form's controls, and only that is drawn
-    // again.
+    // nothing but the form's controls, which fadeControls() draws.
     void setOverOwnColour(bool over) { m_overOwnColour = over; }
 
     void setTopmost(bool topmost);
@@ -125,6 +124,12 @@ protected:
     virtual void loaded() { }
     // Run when show() makes a hidden form visible, after it is loaded.
     virtual void shown() { }
+    // A form over its own colour at this opacity: by default only the part
+    // where its controls are is blended again; a form whose controls are
+    // all drawn in opaque colours can instead mix them towards its own
+    // colour, which looks the same and costs nothing more than their
+    // repaint.
+    virtual void fadeControls(int alpha);
 
 private:
     void applyGeometry();
