@@ -47,7 +47,10 @@ void FadeEffect::draw(QPainter *painter)
             ? size.width() <= m_stillSize.width() && size.height() <= m_stillSize.height()
             : size == m_stillSize;
     const QRect device = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-    if (m_still.isNull() || !fading || !fits || m_drawsOfStill >= kStillDraws) {
+    // A form fading out is leaving: what changes in it meanwhile need not
+    // show, and its still stands to the end.
+    const bool rising = m_opacity > m_drawnOpacity;
+    if (m_still.isNull() || !fading || !fits || (rising && m_drawsOfStill >= kStillDraws)) {
         QPoint offset;
         m_still = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
         m_stillSize = size;

@@ -9,8 +9,9 @@ namespace host {
 // the next (a fade), the form is drawn from a still of itself, so that a
 // step costs one blend instead of drawing the whole form again into a
 // buffer first; a frame at an unchanged opacity (something in the form
-// changed) takes a new still, and so does every third step, so that what
-// changes in a form while it fades shows within a few frames. A form whose
+// changed) takes a new still, and so does every third step of a fade in,
+// so that what changes in a form while it appears shows within a few
+// frames. A form whose
 // content stays where it is when it shrinks (a picture drawn from the top
 // left) keeps its still while it shrinks.
 class FadeEffect final : public QGraphicsEffect
