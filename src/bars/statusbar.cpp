@@ -143,6 +143,11 @@ void StatusBar::slideTick()
 {
     BarAlpha = qint16(BarAlpha - kAlphaStep);
     if (height() > 600) {
+        // Sent plainly, a part of the screen would keep a copy buffer the
+        // size of the cover for good: the whole screen goes instead (the
+        // rest of it is only the wallpaper).
+        if (host::uploadsArePlain())
+            context().screen().updateWhole();
         // Never below zero: on screens whose height leaves a remainder
         // between 600 and 1000 the last step stops at 0 and the next tick
         // finishes the slide.

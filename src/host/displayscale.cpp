@@ -87,4 +87,10 @@ bool uploadsThroughSharedMemory(QSize devicePixels)
     return double(devicePixels.width()) * devicePixels.height() > 1.5 * design;
 }
 
+bool uploadsArePlain()
+{
+    static const bool plain = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    return plain;
+}
+
 } // namespace host

@@ -38,4 +38,10 @@ std::optional<double> displayScaleBeforeStart(QSize *pixels = nullptr);
 // before each repaint of the clock).
 bool uploadsThroughSharedMemory(QSize devicePixels);
 
+// Whether this run sends the screen's pictures to the X server plainly:
+// Qt then sends a part of the window through a copy buffer that keeps its
+// largest size for the program's life (8 MB for a 1080p cover), while the
+// whole window goes straight from its own buffer.
+bool uploadsArePlain();
+
 } // namespace host

@@ -335,6 +335,15 @@ Form *Screen::formOf(QWidget *widget) const
     return nullptr;
 }
 
+void Screen::updateWhole()
+{
+    update();
+    for (Form *form : m_forms) {
+        if (form->isLoaded() && form->isVisible())
+            form->surface()->update();
+    }
+}
+
 bool Screen::event(QEvent *event)
 {
     // A repaint of the screen: its paint and its upload to the display.

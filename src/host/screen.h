@@ -29,6 +29,11 @@ public:
     static constexpr double twipsPerPixelX() { return 15.0; }
     static constexpr double twipsPerPixelY() { return 15.0; }
 
+    // Draws the whole screen again and sends it in one piece (a window that
+    // covers the screen would otherwise keep the screen's own update to
+    // itself).
+    void updateWhole();
+
     void registerForm(Form *form);
     void unregisterForm(Form *form);
     // Raises a shown form: a normal form goes just below the topmost ones.
