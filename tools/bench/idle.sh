@@ -4,28 +4,47 @@
 # time (nanoseconds run, all threads, from schedstat) and wake-ups (context
 # switches of all its threads) over a quiet period at the desktop. Then the
 # same for the peer: a bare Qt Widgets window with a label set to the time
-# every second. Usage: tools/bench/idle.sh [seconds]   (after a build)
+# every second. With RUNS above 1 the two take turns RUNS times and the
+# medians are printed as well.
+# Usage: tools/bench/idle.sh [seconds] [RUNS]   (after a build)
 source "$(dirname "$0")/common.sh"
 SECONDS_QUIET="${1:-30}"
+RUNS="${2:-1}"
 bench_setup
 ran_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {print s}'; }
 switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-measure() { # name pid
+# Prints "<percent of a core> <wake-ups a second>" over the quiet period.
+measure() { # pid
     local t0 w0 t1 w1
-    t0=$(ran_ns "$2"); w0=$(switches "$2")
+    t0=$(ran_ns "$1"); w0=$(switches "$1")
     sleep "$SECONDS_QUIET"
-    t1=$(ran_ns "$2"); w1=$(switches "$2")
-    awk -v name="$1" -v dt=$((t1 - t0)) -v s="$SECONDS_QUIET" -v w=$((w1 - w0)) \
-        'BEGIN { printf "%s: %.3f%% of one core (%.2f ms a second), %.2f wake-ups (context switches) per second\n", name, 100 * dt / 1e9 / s, dt / 1e6 / s, w / s }'
+    t1=$(ran_ns "$1"); w1=$(switches "$1")
+    awk -v dt=$((t1 - t0)) -v s="$SECONDS_QUIET" -v w=$((w1 - w0)) \
+        'BEGIN { printf "%.3f %.2f\n", 100 * dt / 1e9 / s, w / s }'
 }
-"$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
-PID=$!
-sleep 8 # boot, picture download, hand-over
-xdotool mousemove 200 200 click 1
-sleep 5 # the roll-up and what follows it
-measure "idle at the desktop" "$PID"
-kill "$PID"; wait "$PID" 2> /dev/null || true
-QT_XCB_NO_MITSHM=1 "$BUILD/tools/bench/pelorix-bench-bare-window" --clock > /dev/null 2>&1 &
-PEER=$!
-sleep 3
-measure "peer: bare Qt window with a clock label" "$PEER"
+report() { # name "percent wakeups"
+    awk -v name="$1" -v p="${2% *}" -v w="${2#* }" \
+        'BEGIN { printf "%s: %.3f%% of one core (%.2f ms a second), %.2f wake-ups (context switches) per second\n", name, p, p * 10, w }'
+}
+shell_runs=(); peer_runs=()
+for _ in $(seq "$RUNS"); do
+    "$WORK/PelorixOS/pelorix" > /dev/null 2>&1 &
+    PID=$!
+    sleep 8 # boot, picture download, hand-over
+    xdotool mousemove 200 200 click 1
+    sleep 5 # the roll-up and what follows it
+    shell_runs+=("$(measure "$PID")")
+    kill "$PID"; wait "$PID" 2> /dev/null || true
+    report "idle at the desktop" "${shell_runs[-1]}"
+    QT_XCB_NO_MITSHM=1 "$BUILD/tools/bench/pelorix-bench-bare-window" --clock > /dev/null 2>&1 &
+    PEER=$!
+    sleep 3
+    peer_runs+=("$(measure "$PEER")")
+    kill "$PEER"; wait "$PEER" 2> /dev/null || true
+    report "peer: bare Qt window with a clock label" "${peer_runs[-1]}"
+done
+if ((RUNS > 1)); then
+    medians() { printf '%s\n' "$@" | awk '{print $1}' | median; printf '%s\n' "$@" | awk '{print $2}' | median; }
+    report "median of $RUNS, idle at the desktop" "$(medians "${shell_runs[@]}" | paste -sd ' ')"
+    report "median of $RUNS, peer" "$(medians "${peer_runs[@]}" | paste -sd ' ')"
+fi
