@@ -10,36 +10,11 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 if [[ -z "${PELORIX_IN_BUS:-}" ]]; then
     PELORIX_IN_BUS=1 exec dbus-run-session -- "$0" "$@"
 fi
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill -9 "$pid" 2> /dev/null
-    kill $(jobs -p) 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-display=":$((200 + RANDOM % 500))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-export DISPLAY="$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.05; done
-
-cp -r "$BUILD/PelorixOS" "$work/PelorixOS"
-ini="$work/PelorixOS/配置文件/Sites.ini"
-rm -f "$ini"
-"$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 --sites-ini "$ini" > /dev/null &
-for _ in $(seq 100); do [[ -s "$ini" ]] && break; sleep 0.05; done
-
+source "$HERE/xscreen.sh"
+start_screen
+start_sites "$BUILD"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-PELORIX_FIRST_PAINT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$work/PelorixOS/pelorix" 2> "$work/stderr" &
-pid=$!
-for _ in $(seq 300); do grep -q '^cover-shown' "$work/stderr" && break; sleep 0.1; done
-grep -q '^cover-shown' "$work/stderr" || fail "the boot did not reach the lock cover"
+start_shell
 
 status=0
 key() { xdotool key "$@"; sleep 0.4; }

@@ -8,41 +8,10 @@
 set -u
 BUILD="$1"
 LIMIT_MS=1000
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill -9 "$pid" 2> /dev/null
-    kill $(jobs -p) 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [[ -f "$work/stderr" ]] && { echo "-- the program's standard error, last lines:"; tail -n 40 "$work/stderr"; }
-    exit 1
-}
-
-display=":$((200 + RANDOM % 500))"
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
-export DISPLAY="$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.05; done
-
-cp -r "$BUILD/PelorixOS" "$work/PelorixOS"
-ini="$work/PelorixOS/配置文件/Sites.ini"
-rm -f "$ini"
-"$BUILD/tools/sample-sites/pelorix-sample-sites" --port 0 --slow anime --slow-ms 6000 \
-    --log "$work/requests" --sites-ini "$ini" > /dev/null &
-for _ in $(seq 100); do [[ -s "$ini" ]] && break; sleep 0.05; done
-[[ -s "$ini" ]] || fail "the sample sites did not start"
-
-# The hand-over to the lock cover is reported on standard error. Leaks are
-# not what is looked at here (a sanitized build would spend the second on
-# its leak check).
-PELORIX_FIRST_PAINT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "$work/PelorixOS/pelorix" 2> "$work/stderr" &
-pid=$!
-for _ in $(seq 300); do grep -q '^cover-shown' "$work/stderr" && break; sleep 0.1; done
-grep -q '^cover-shown' "$work/stderr" || fail "the boot did not reach the lock cover"
+source "$(dirname "$0")/xscreen.sh"
+start_screen
+start_sites "$BUILD" --slow anime --slow-ms 6000 --log "$work/requests"
+start_shell
 
 click() { xdotool mousemove "$1" "$2" click 1; }
 click 960 540 # rolls the cover up

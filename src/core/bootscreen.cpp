@@ -56,8 +56,6 @@ void BootScreen::loaded()
     e.Progress.setLeft(e.进度条边框.left());
     e.Progress.setWidth(0);
     BootAlpha = 255;
-    // Nothing else is on the screen while the boot fades.
-    setOverOwnColour(true);
     ProgressCount = 0;
     SystemWindow &system = context().system();
     system.show();
@@ -66,16 +64,18 @@ void BootScreen::loaded()
     e.Timer1.setEnabled(true);
 }
 
-void BootScreen::fadeControls(int alpha)
+bool BootScreen::fadeByColour(int alpha)
 {
-    // White over black at an opacity is a grey: the name and the bar turn
-    // that grey, and nothing else of the screen is drawn again.
+    // Nothing else is on the screen while the boot fades, and white over
+    // black at an opacity is a grey: the name and the bar turn that grey,
+    // and nothing else of the screen is drawn again.
     const int level = std::clamp(alpha, 0, 255);
     const QColor grey(level, level, level);
     BootElements &e = this->e();
     e.开机Logo.setForeColor(grey);
     e.进度条边框.setBorderColor(grey);
     e.Progress.setBackColor(grey);
+    return true;
 }
 
 void BootScreen::progressTick()

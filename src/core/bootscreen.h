@@ -39,7 +39,7 @@ public:
 private:
     void wire(BootElements &e) override;
     void loaded() override;
-    void fadeControls(int alpha) override;
+    bool fadeByColour(int alpha) override;
     void progressTick();
     void fadeTick();
 };

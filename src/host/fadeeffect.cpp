@@ -16,14 +16,13 @@ FadeEffect::FadeEffect(QObject *parent)
 {
 }
 
-void FadeEffect::setOpacity(double opacity, bool repaint)
+void FadeEffect::setOpacity(double opacity)
 {
     opacity = std::clamp(opacity, 0.0, 1.0);
     if (qFuzzyCompare(opacity, m_opacity))
         return;
     m_opacity = opacity;
-    if (repaint)
-        update();
+    update();
 }
 
 void FadeEffect::sourceChanged(ChangeFlags flags)

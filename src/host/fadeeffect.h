@@ -20,8 +20,7 @@ public:
     explicit FadeEffect(QObject *parent = nullptr);
     Q_DISABLE_COPY_MOVE(FadeEffect)
 
-    // Without repaint the caller updates the part of the form that changes.
-    void setOpacity(double opacity, bool repaint = true);
+    void setOpacity(double opacity);
     double opacity() const { return m_opacity; }
     void setContentAnchored(bool anchored) { m_anchored = anchored; }
 

@@ -192,8 +192,7 @@ void Form::setOpacity(int alpha)
     if (alpha == m_opacity)
         return;
     m_opacity = alpha;
-    if (m_overOwnColour) {
-        fadeControls(alpha);
+    if (fadeByColour(alpha)) {
         applyVisibility();
         return;
     }
@@ -221,25 +220,6 @@ void Form::setOpacity(int alpha)
         m_effect->setOpacity(alpha / 255.0);
     }
     applyVisibility();
-}
-
-void Form::fadeControls(int alpha)
-{
-    if (alpha >= 255) {
-        if (m_effect) {
-            m_surface->setGraphicsEffect(nullptr);
-            m_effect = nullptr;
-        }
-        return;
-    }
-    const bool fresh = !m_effect;
-    if (fresh)
-        installEffect();
-    // Outside its controls the form is its own colour over its own colour
-    // at any opacity: only the controls are drawn again.
-    m_effect->setOpacity(alpha / 255.0, fresh);
-    if (!fresh)
-        m_surface->update(m_surface->childrenRect());
 }
 
 void Form::setContentAnchored(bool anchored)

@@ -74,10 +74,6 @@ public:
     // The form's content stays where it is when the form shrinks (a picture
     // drawn from the top left): a fade that shrinks it need not redraw it.
     void setContentAnchored(bool anchored);
-    // What lies beneath the form is its own background colour (the boot
-    // screen, black over the black screen): a step of a fade then changes
-    // nothing but the form's controls, which fadeControls() draws.
-    void setOverOwnColour(bool over) { m_overOwnColour = over; }
 
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }
@@ -124,12 +120,14 @@ protected:
     virtual void loaded() { }
     // Run when show() makes a hidden form visible, after it is loaded.
     virtual void shown() { }
-    // A form over its own colour at this opacity: by default only the part
-    // where its controls are is blended again; a form whose controls are
-    // all drawn in opaque colours can instead mix them towards its own
-    // colour, which looks the same and costs nothing more than their
-    // repaint.
-    virtual void fadeControls(int alpha);
+    // A form that can show itself at this opacity without being blended
+    // (the boot, white over the black screen, turns its controls grey) does
+    // so and says true; the screen then draws nothing else again.
+    virtual bool fadeByColour(int alpha)
+    {
+        Q_UNUSED(alpha);
+        return false;
+    }
 
 private:
     void applyGeometry();
@@ -143,7 +141,6 @@ private:
     QWidget *m_surface = nullptr;
     FadeEffect *m_effect = nullptr;
     bool m_contentAnchored = false;
-    bool m_overOwnColour = false;
     QRectF m_geometry;
     bool m_loaded = false;
     bool m_loading = false;
