@@ -3,13 +3,13 @@
 #   /usr/lib/pelorix-os/                  the program, its browser library, the session launcher
 #   /usr/share/pelorix-os/                the shipped files, copied on first start into
 #                                         ~/.local/share/pelorix-os/, where the program works
-#   /usr/share/applications, icons, metainfo, xsessions: menu and login entries
+#   /usr/share/applications, icons, metainfo, xsessions, wayland-sessions: menu and login entries
 set(PELORIX_PROGRAM_DIR lib/pelorix-os)
 set(PELORIX_DATA_DIR share/pelorix-os)
 
 install(TARGETS pelorix RUNTIME DESTINATION ${PELORIX_PROGRAM_DIR})
 install(TARGETS pelorix_browser LIBRARY DESTINATION ${PELORIX_PROGRAM_DIR})
-install(PROGRAMS packaging/pelorix-session DESTINATION ${PELORIX_PROGRAM_DIR})
+install(PROGRAMS packaging/pelorix-session packaging/pelorix-wayland-session DESTINATION ${PELORIX_PROGRAM_DIR})
 install(DIRECTORY data/ DESTINATION ${PELORIX_DATA_DIR})
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
@@ -19,6 +19,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/pelorix-os DESTINATION bin)
 install(FILES packaging/pelorix-os.desktop DESTINATION share/applications)
 install(FILES packaging/org.pelorix.pelorixos.metainfo.xml DESTINATION share/metainfo)
 install(FILES packaging/pelorix-os-xsession.desktop DESTINATION share/xsessions RENAME pelorix-os.desktop)
+install(FILES packaging/pelorix-os-wayland-session.desktop DESTINATION share/wayland-sessions RENAME pelorix-os.desktop)
 
 # The menu icons, drawn by the artwork generator.
 set(PELORIX_ICON_DIR ${CMAKE_BINARY_DIR}/packaging/icons)
@@ -55,11 +56,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # ...and what they load at run time that no library pulls in: the video
 # player's GStreamer plugins, the Chinese fonts, Qt's Chinese translations,
-# the web engine's helper process, locale files and resources.
+# the web engine's helper process, locale files and resources, and Qt's
+# Wayland platform, which Qt picks on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, fonts-noto-cjk, qt6-translations-l10n, libqt6webenginecore6-bin, libqt6webengine6-data")
+  "qt6-wayland, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, fonts-noto-cjk, qt6-translations-l10n, libqt6webenginecore6-bin, libqt6webengine6-data")
 # The session's black root window; the Qt 6 front-end of fcitx5 (IBus's is
 # in Qt itself), so Chinese can be typed; the accessibility bus a screen
-# reader reads the shell through.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xserver-utils, fcitx5-frontend-qt6, at-spi2-core")
+# reader reads the shell through; the kiosk compositor the Wayland session
+# runs the shell in, and the XWayland it will not start without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-xserver-utils, fcitx5-frontend-qt6, at-spi2-core, cage, xwayland")
 include(CPack)

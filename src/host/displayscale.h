@@ -23,11 +23,12 @@ double displayScale(QSize devicePixels, double densityScale = 1.0);
 // a factor (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS).
 double displayScale(const QScreen *screen);
 
-// The factor for the X display the program is about to open, asked of the
-// X server before Qt starts (its root screen's pixels and its Xft.dpi), so
-// that the factor is set from the first frame without a second start.
-// Nothing when there is no X display to ask (Wayland, no DISPLAY), or the
-// user's environment chose a factor.
+// The factor for the display the program is about to open, asked of the
+// X server (its root screen's pixels and its Xft.dpi) or the Wayland
+// compositor (its first output's mode and scale) before Qt starts, so that
+// the factor is set from the first frame without a second start. Nothing
+// when the display cannot be asked; 1 when the user's environment chose a
+// factor.
 // pixels, when given, receives the screen's size in device pixels.
 std::optional<double> displayScaleBeforeStart(QSize *pixels = nullptr);
 
@@ -38,7 +39,8 @@ std::optional<double> displayScaleBeforeStart(QSize *pixels = nullptr);
 // before each repaint of the clock).
 bool uploadsThroughSharedMemory(QSize devicePixels);
 
-// Whether this run sends the screen's pictures to the X server plainly:
+// Whether this run sends the screen's pictures to the X server plainly
+// (never on Wayland, where every frame goes through shared memory):
 // Qt then sends a part of the window through a copy buffer that keeps its
 // largest size for the program's life (8 MB for a 1080p cover), while the
 // whole window goes straight from its own buffer.

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The shell on a Wayland desktop: a headless sway (wlroots, drawing in
+# software), the shell on it through Qt's Wayland platform, driven by a
+# virtual mouse and keyboard (pelorix-wayland-input).
+#  1. The shell alone: the boot reaches the lock cover, a click rolls the
+#     cover up, a screenshot shows the desktop, the exit question's confirm
+#     ends the program.
+#  2. The Wayland session as a display manager starts it: the session
+#     script runs the shell inside cage (here nested in sway, which gives
+#     it the input), and confirming the exit question ends cage, the session.
+# wlroots compositors refuse to run as root: as root they run as nobody.
+#   check_wayland.sh BUILD_DIR
+set -u
+BUILD="$1"
+INPUT="$BUILD/tools/wayland-input/pelorix-wayland-input"
+source "$(dirname "$0")/xscreen.sh"
+for tool in sway cage grim setpriv; do
+    command -v "$tool" > /dev/null || fail "$tool is not installed"
+done
+unset DISPLAY
+export PELORIX_FRAME_LOG=1
+
+# The compositor's own folder (its socket, its configuration), owned by the
+# user it runs as.
+chmod 711 "$work"
+runtime="$work/runtime"
+mkdir -m 700 "$runtime"
+as_user=()
+if ((EUID == 0)); then
+    chown 65534:65534 "$runtime"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+printf 'output HEADLESS-1 resolution 1920x1080\ndefault_border none\nxwayland disable\n' > "$runtime/sway.cfg"
+env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$runtime/sway.cfg" \
+    > "$work/sway.log" 2>&1 &
+for _ in $(seq 100); do [[ -S "$runtime/wayland-1" ]] && break; sleep 0.05; done
+[[ -S "$runtime/wayland-1" ]] || { cat "$work/sway.log"; fail "sway did not start"; }
+export WAYLAND_DISPLAY="$runtime/wayland-1"
+
+# The virtual devices, answering one line per command.
+coproc DEVICES { "$INPUT" 2> "$work/input.log"; }
+read -r -t 10 answer <&"${DEVICES[0]}" && [[ "$answer" == ready ]] \
+    || fail "no virtual mouse and keyboard: $(cat "$work/input.log")"
+send() {
+    for command in "$@"; do
+        echo "$command" >&"${DEVICES[1]}"
+        read -r -t 10 answer <&"${DEVICES[0]}" && [[ "$answer" == ok ]] \
+            || fail "the virtual devices did not take '$command': $answer"
+    done
+}
+click() { send "move $1 $2" "click"; }
+wait_for() { # FILE PATTERN WHAT
+    for _ in $(seq 300); do grep -q "$2" "$1" && return; sleep 0.1; done
+    fail "$3"
+}
+ends_within() { # PID SECONDS WHAT
+    for _ in $(seq $(($2 * 20))); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.05; done
+    fail "$3 did not end within $2 s of the confirm"
+}
+ask_exit_and_confirm() {
+    click 1896 16 # the menu button
+    sleep 1
+    click 1894 1056 # shut down
+    sleep 1.5       # the question grows in
+    click 880 607   # confirm
+}
+
+echo "== the shell on sway"
+start_sites "$BUILD"
+QT_QPA_PLATFORM=wayland start_shell
+click 960 540
+wait_for "$work/stderr" '^animation roll-up end' "a click did not roll the cover up"
+sleep 1
+grim -t ppm "$work/desktop.ppm" || fail "no screenshot"
+# The picture is the desktop: a light status bar along the top over a
+# wallpaper of many colours, not a black or empty frame.
+python3 - "$work/desktop.ppm" << 'EOF' || fail "the screenshot does not show the desktop"
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width, height = map(int, head[1].split())
+pixels = head[3]
+bar = pixels[10 * width * 3 + 600 * 3: 10 * width * 3 + 600 * 3 + 3]
+colours = len({pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)})
+print(f"screenshot {width} x {height}, status bar {tuple(bar)}, {colours} colours in a sample")
+sys.exit(0 if (width, height) == (1920, 1080) and min(bar) > 150 and colours > 200 else 1)
+EOF
+ask_exit_and_confirm
+ends_within "$pid" 3 "the program"
+wait "$pid"
+status=$?
+pid=""
+((status == 0)) || fail "exit status $status"
+
+echo "== the Wayland session: the shell inside cage"
+# The shell runs as the compositor's user here, in a folder that user owns.
+cp "$(dirname "$0")/../packaging/pelorix-wayland-session" "$work/PelorixOS/"
+[[ ${#as_user[@]} -gt 0 ]] && chown -R 65534:65534 "$work/PelorixOS"
+: > "$work/stderr"
+env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 \
+    WLR_BACKENDS=wayland WLR_RENDERER=pixman PELORIX_FRAME_LOG=1 PELORIX_FIRST_PAINT=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "${as_user[@]}" "$work/PelorixOS/pelorix-wayland-session" > "$work/stderr" 2>&1 &
+session=$!
+wait_for "$work/stderr" '^cover-shown' "the session did not reach the lock cover"
+sleep 0.5
+click 960 540
+wait_for "$work/stderr" '^animation roll-up end' "a click did not roll the cover up in cage"
+sleep 1
+ask_exit_and_confirm
+ends_within "$session" 3 "the session (cage)"
+wait "$session"
+status=$?
+((status == 0)) || fail "the session ended with status $status"
+echo "PASS"
