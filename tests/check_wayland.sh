@@ -8,48 +8,22 @@
 #  2. The Wayland session as a display manager starts it: the session
 #     script runs the shell inside cage (here nested in sway, which gives
 #     it the input), and confirming the exit question ends cage, the session.
-# wlroots compositors refuse to run as root: as root they run as nobody.
+# wlroots compositors refuse to run as root: as root, sway, cage and the
+# shell in the session run as nobody.
 #   check_wayland.sh BUILD_DIR
 set -u
 BUILD="$1"
 INPUT="$BUILD/tools/wayland-input/pelorix-wayland-input"
 source "$(dirname "$0")/xscreen.sh"
+source "$(dirname "$0")/../tools/wayland-input/headless.sh"
 for tool in sway cage grim setpriv; do
     command -v "$tool" > /dev/null || fail "$tool is not installed"
 done
 unset DISPLAY
 export PELORIX_FRAME_LOG=1
 
-# The compositor's own folder (its socket, its configuration), owned by the
-# user it runs as.
-chmod 711 "$work"
-runtime="$work/runtime"
-mkdir -m 700 "$runtime"
-as_user=()
-if ((EUID == 0)); then
-    chown 65534:65534 "$runtime"
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-printf 'output HEADLESS-1 resolution 1920x1080\ndefault_border none\nxwayland disable\n' > "$runtime/sway.cfg"
-env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless \
-    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$runtime/sway.cfg" \
-    > "$work/sway.log" 2>&1 &
-for _ in $(seq 100); do [[ -S "$runtime/wayland-1" ]] && break; sleep 0.05; done
-[[ -S "$runtime/wayland-1" ]] || { cat "$work/sway.log"; fail "sway did not start"; }
-export WAYLAND_DISPLAY="$runtime/wayland-1"
-
-# The virtual devices, answering one line per command.
-coproc DEVICES { "$INPUT" 2> "$work/input.log"; }
-read -r -t 10 answer <&"${DEVICES[0]}" && [[ "$answer" == ready ]] \
-    || fail "no virtual mouse and keyboard: $(cat "$work/input.log")"
-send() {
-    for command in "$@"; do
-        echo "$command" >&"${DEVICES[1]}"
-        read -r -t 10 answer <&"${DEVICES[0]}" && [[ "$answer" == ok ]] \
-            || fail "the virtual devices did not take '$command': $answer"
-    done
-}
-click() { send "move $1 $2" "click"; }
+start_headless_sway "$work"
+start_virtual_devices "$INPUT" "$work/input.log"
 wait_for() { # FILE PATTERN WHAT
     for _ in $(seq 300); do grep -q "$2" "$1" && return; sleep 0.1; done
     fail "$3"
@@ -96,12 +70,12 @@ pid=""
 echo "== the Wayland session: the shell inside cage"
 # The shell runs as the compositor's user here, in a folder that user owns.
 cp "$(dirname "$0")/../packaging/pelorix-wayland-session" "$work/PelorixOS/"
-[[ ${#as_user[@]} -gt 0 ]] && chown -R 65534:65534 "$work/PelorixOS"
+[[ ${#WAYLAND_AS_USER[@]} -gt 0 ]] && chown -R 65534:65534 "$work/PelorixOS"
 : > "$work/stderr"
-env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-1 \
+env -i PATH=/usr/bin:/bin HOME="$WAYLAND_RUNTIME" XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY=wayland-1 \
     WLR_BACKENDS=wayland WLR_RENDERER=pixman PELORIX_FRAME_LOG=1 PELORIX_FIRST_PAINT=1 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    "${as_user[@]}" "$work/PelorixOS/pelorix-wayland-session" > "$work/stderr" 2>&1 &
+    "${WAYLAND_AS_USER[@]}" "$work/PelorixOS/pelorix-wayland-session" > "$work/stderr" 2>&1 &
 session=$!
 wait_for "$work/stderr" '^cover-shown' "the session did not reach the lock cover"
 sleep 0.5

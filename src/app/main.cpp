@@ -13,6 +13,7 @@
 #include "host/language.h"
 #include "host/realclock.h"
 #include "host/screen.h"
+#include "host/softwaredrawing.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -93,12 +94,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
-    // Nothing draws with OpenGL, yet the web engine opens a context to look
-    // at it when the browser first loads: Mesa's software renderer and its
-    // LLVM (44 MB resident) then stay in the process for good. Without the
-    // X server's GL the engine draws in software from the start.
-    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    host::keepOpenGLOut();
 
     // A build tree or a portable copy works in place; an installed program
     // works in the user's own folder, filled from what it ships.
