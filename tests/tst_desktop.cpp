@@ -22,6 +22,7 @@
 #include "desktop/desktop.h"
 
 #include "apps/anime/animeassistant.h"
+#include "host/displayquery.h"
 #include "host/displayscale.h"
 
 #include "testmain.h"
@@ -109,6 +110,60 @@ private Q_SLOTS:
         t.click(bar.self(), Qt::LeftButton, {9000, 200});
         QVERIFY(!e.Timer1.enabled());
         QCOMPARE(bar.height(), 400.0);
+    }
+
+    // The display asked before Qt starts is the one Qt then picks: the
+    // wrong one would cost a second start, or a factor for the wrong screen.
+    void platformChoice_data()
+    {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("nothing set")
+                << QByteArray() << QByteArray() << QByteArray() << QByteArray("xcb");
+        QTest::newRow("X11 session")
+                << QByteArray() << QByteArray("x11") << QByteArray("KDE") << QByteArray("xcb");
+        QTest::newRow("Plasma on Wayland") << QByteArray() << QByteArray("wayland")
+                                           << QByteArray("KDE") << QByteArray("wayland");
+        QTest::newRow("GNOME on Wayland stays on XWayland")
+                << QByteArray() << QByteArray("wayland") << QByteArray("ubuntu:GNOME")
+                << QByteArray("xcb");
+        QTest::newRow("chosen Wayland with fallback")
+                << QByteArray("wayland;xcb") << QByteArray("x11") << QByteArray()
+                << QByteArray("wayland");
+        QTest::newRow("chosen X on a Wayland session") << QByteArray("xcb") << QByteArray("wayland")
+                                                       << QByteArray("KDE") << QByteArray("xcb");
+        QTest::newRow("plugin options") << QByteArray("wayland:option") << QByteArray()
+                                        << QByteArray() << QByteArray("wayland");
+    }
+    void platformChoice()
+    {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, session);
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, expected);
+        const char *names[] = {"QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                               "XDG_SESSION_DESKTOP"};
+        const QByteArray values[] = {platform, session, desktop, {}};
+        QByteArray saved[4];
+        bool wasSet[4];
+        for (int i = 0; i < 4; ++i) {
+            wasSet[i] = qEnvironmentVariableIsSet(names[i]);
+            saved[i] = qgetenv(names[i]);
+            if (values[i].isEmpty())
+                qunsetenv(names[i]);
+            else
+                qputenv(names[i], values[i]);
+        }
+        const QByteArray chosen = host::platformAboutToStart();
+        for (int i = 0; i < 4; ++i) {
+            if (wasSet[i])
+                qputenv(names[i], saved[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        QCOMPARE(chosen, expected);
     }
 
     // The screens people run, as the shell lays them out (a 3840 x 2160
