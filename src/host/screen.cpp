@@ -50,6 +50,7 @@ int shiftOf(Qt::KeyboardModifiers m)
 
 Screen::Screen(QSize pixels, QWidget *parent)
     : QWidget(parent)
+    , m_pacer(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -347,12 +348,15 @@ void Screen::updateWhole()
 bool Screen::event(QEvent *event)
 {
     // A repaint of the screen: its paint and its upload to the display.
-    if (event->type() != QEvent::UpdateRequest || (!frameLogOn() && !onFramePainted))
+    if (event->type() != QEvent::UpdateRequest)
         return QWidget::event(event);
+    if (m_pacer.holdBack())
+        return true;
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer timer;
     timer.start();
     const bool done = QWidget::event(event);
+    m_pacer.painted();
     if (frameLogOn())
         logFrame(start, timer.nsecsElapsed() / 1000);
     if (onFramePainted)

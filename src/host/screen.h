@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framepacer.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -86,6 +88,7 @@ private:
     void moveFocus(bool forward);
     void placeFocusMark();
 
+    FramePacer m_pacer;
     std::vector<Form *> m_forms;
     std::map<Form *, QPointer<QWidget>> m_lastFocus;
     // Drawn round the focused control, so the keyboard's place shows.
