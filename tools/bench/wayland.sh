@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# The shell's weight on Wayland beside X11, in one run on one machine: a
-# virtual X screen (Xvfb) and a headless sway (software rendering), both
-# 1920x1080 (BENCH_SCREEN for another size), with the sample sites.
+# The shell's weight on Wayland beside X11, in one run on one machine, each
+# 1920x1080 (BENCH_SCREEN for another size), with the sample sites:
+#   X11      a virtual X screen (Xvfb);
+#   sway     a headless sway drawing in software (pixman), as wlroots
+#            desktops without a GPU do: it holds the last frame's buffer,
+#            so every repaint also copies the window's other buffer whole;
+#   weston   Weston drawing with OpenGL (Mesa in software, in a window on a
+#            second Xvfb), as GPU desktops (Plasma, GNOME) draw: it lets a
+#            frame's buffer go once it has taken it.
 #   - process start to first paint, median of RUNS starts on each;
 #   - memory at the desktop after the boot, the roll-up and QUIET seconds;
 #   - idle at the desktop over the next QUIET seconds: CPU time and wake-ups
 #     (as idle.sh measures them).
-# The two displays take turns RUNS times for the idle and memory figures;
-# the medians are printed, with Wayland's ratio to X11.
+# The displays take turns RUNS times; the medians are printed, with each
+# Wayland compositor's ratio to X11.
 # Usage: tools/bench/wayland.sh [RUNS] [QUIET_SECONDS]   (after a build)
 source "$(dirname "$0")/common.sh"
 source "$ROOT/tools/wayland-input/headless.sh"
@@ -20,18 +26,38 @@ X_DISPLAY=$DISPLAY
 start_headless_sway "$WORK" "${BENCH_SCREEN:-1920x1080}"
 W_DISPLAY=$WAYLAND_DISPLAY
 start_virtual_devices "$INPUT" "$WORK/input.log"
-unset WAYLAND_DISPLAY DISPLAY
+unset WAYLAND_DISPLAY
+# Weston in a window filling a second X screen, which xdotool clicks on.
+WESTON_X=":$((300 + RANDOM % 100))"
+Xvfb "$WESTON_X" -screen 0 "${BENCH_SCREEN:-1920x1080}x24" -nolisten tcp > /dev/null 2>&1 &
+sleep 1
+mkdir -m 700 "$WORK/weston-runtime"
+DISPLAY=$WESTON_X XDG_RUNTIME_DIR="$WORK/weston-runtime" weston --backend=x11-backend.so \
+    --width="$(echo "${BENCH_SCREEN:-1920x1080}" | cut -dx -f1)" \
+    --height="$(echo "${BENCH_SCREEN:-1920x1080}" | cut -dx -f2)" \
+    --shell=kiosk-shell.so --socket=pelorix-weston > "$WORK/weston.log" 2>&1 &
+G_DISPLAY="$WORK/weston-runtime/pelorix-weston"
+for _ in $(seq 100); do [[ -S "$G_DISPLAY" ]] && break; sleep 0.05; done
+[[ -S "$G_DISPLAY" ]] || { cat "$WORK/weston.log"; fail "weston did not start"; }
+unset DISPLAY
 
 # A program on one display or the other, in place of the caller (started
 # with &, $! is the program itself).
-on() { # x11|wayland COMMAND...
-    if [[ $1 == x11 ]]; then
-        exec env DISPLAY="$X_DISPLAY" QT_QPA_PLATFORM=xcb "${@:2}"
-    else
-        exec env WAYLAND_DISPLAY="$W_DISPLAY" QT_QPA_PLATFORM=wayland "${@:2}"
-    fi
+on() { # x11|sway|weston COMMAND...
+    case $1 in
+    x11) exec env DISPLAY="$X_DISPLAY" QT_QPA_PLATFORM=xcb "${@:2}" ;;
+    sway) exec env WAYLAND_DISPLAY="$W_DISPLAY" QT_QPA_PLATFORM=wayland "${@:2}" ;;
+    weston) exec env WAYLAND_DISPLAY="$G_DISPLAY" QT_QPA_PLATFORM=wayland "${@:2}" ;;
+    esac
 }
-first_paint() { # x11|wayland
+click_at() { # x11|sway|weston X Y
+    case $1 in
+    x11) DISPLAY=$X_DISPLAY xdotool mousemove "$2" "$3" click 1 ;;
+    sway) click "$2" "$3" ;;
+    weston) DISPLAY=$WESTON_X xdotool mousemove "$2" "$3" click 1 ;;
+    esac
+}
+first_paint() { # x11|sway|weston
     local log="$WORK/fp.log" start pid
     start=$(date +%s%3N)
     on "$1" PELORIX_FIRST_PAINT=1 "$WORK/PelorixOS/pelorix" > /dev/null 2> "$log" &
@@ -45,13 +71,13 @@ switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s +=
 mem_mb() { awk '/^VmRSS/ {printf "%.1f", $2 * 1.024 / 1000}' "/proc/$1/status"; }
 private_mib() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
 # Prints "<RSS MB> <private MiB> <percent of a core> <wake-ups a second>".
-desktop() { # x11|wayland
+desktop() { # x11|sway|weston
     local pid t0 w0 rss private
     on "$1" PELORIX_FIRST_PAINT=1 "$WORK/PelorixOS/pelorix" > /dev/null 2> "$WORK/desk.log" &
     pid=$!
     for _ in $(seq 300); do grep -q "^cover-shown" "$WORK/desk.log" && break; sleep 0.05; done
     sleep 3 # the picture download and what follows the hand-over
-    if [[ $1 == x11 ]]; then DISPLAY=$X_DISPLAY xdotool mousemove 200 200 click 1; else click 200 200; fi
+    click_at "$1" 200 200
     sleep "$QUIET"
     rss=$(mem_mb "$pid"); private=$(private_mib "$pid")
     t0=$(ran_ns "$pid"); w0=$(switches "$pid")
@@ -61,22 +87,32 @@ desktop() { # x11|wayland
     kill "$pid"; wait "$pid" 2> /dev/null || true
 }
 
-fx=(); fw=(); dx=(); dw=()
+declare -A paints desks
+displays=(x11 sway weston)
 for _ in $(seq "$RUNS"); do
-    fx+=("$(first_paint x11)"); fw+=("$(first_paint wayland)")
+    for d in "${displays[@]}"; do paints[$d]+="$(first_paint "$d") "; done
 done
 for _ in $(seq "$RUNS"); do
-    dx+=("$(desktop x11)"); echo "X11 desktop: ${dx[-1]}"
-    dw+=("$(desktop wayland)"); echo "Wayland desktop: ${dw[-1]}"
+    for d in "${displays[@]}"; do
+        line=$(desktop "$d")
+        desks[$d]+="$line,"
+        echo "$d desktop (RSS MB, private MiB, idle %, wake-ups/s): $line"
+    done
 done
-column() { printf '%s\n' "${@:2}" | awk -v c="$1" '{print $c}' | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
-row() { # name unit x11 wayland
-    printf '%-28s X11 %8s %-5s Wayland %8s %-5s ratio %s\n' "$1" "$3" "$2" "$4" "$2" "$(ratio "$4" "$3")"
+# The median of a column of one display's desktop lines.
+column() { # display column
+    tr ',' '\n' <<< "${desks[$1]}" | awk -v c="$2" 'NF {print $c}' | median
 }
-echo "== medians of $RUNS, ${BENCH_SCREEN:-1920x1080}, quiet ${QUIET} s"
-row "first paint" ms "$(printf '%s\n' "${fx[@]}" | median)" "$(printf '%s\n' "${fw[@]}" | median)"
-row "memory at the desktop, RSS" MB "$(column 1 "${dx[@]}")" "$(column 1 "${dw[@]}")"
-row "private memory" MiB "$(column 2 "${dx[@]}")" "$(column 2 "${dw[@]}")"
-row "idle CPU" "%" "$(column 3 "${dx[@]}")" "$(column 3 "${dw[@]}")"
-row "idle wake-ups" "/s" "$(column 4 "${dx[@]}")" "$(column 4 "${dw[@]}")"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
+row() { # name unit x11 sway weston
+    printf '%-26s X11 %7s %-3s  sway %7s (%s)  weston %7s (%s)\n' "$1" "$3" "$2" "$4" \
+        "$(ratio "$4" "$3")" "$5" "$(ratio "$5" "$3")"
+}
+fp() { tr ' ' '\n' <<< "${paints[$1]}" | awk 'NF' | median; }
+echo "== medians of $RUNS, ${BENCH_SCREEN:-1920x1080}, quiet ${QUIET} s (ratio to X11)"
+row "first paint" ms "$(fp x11)" "$(fp sway)" "$(fp weston)"
+for c in 1 2 3 4; do
+    name=("" "memory at the desktop, RSS" "private memory" "idle CPU" "idle wake-ups")
+    unit=("" MB MiB % /s)
+    row "${name[$c]}" "${unit[$c]}" "$(column x11 $c)" "$(column sway $c)" "$(column weston $c)"
+done
