@@ -3,8 +3,9 @@
 # software), the shell on it through Qt's Wayland platform, driven by a
 # virtual mouse and keyboard (pelorix-wayland-input).
 #  1. The shell alone: the boot reaches the lock cover, a click rolls the
-#     cover up, a screenshot shows the desktop, the exit question's confirm
-#     ends the program.
+#     cover up, the browser fades in and out, the window keeps no more than
+#     two buffers, a screenshot shows the desktop, the exit question's
+#     confirm ends the program.
 #  2. The Wayland session as a display manager starts it: the session
 #     script runs the shell inside cage (here nested in sway, which gives
 #     it the input), and confirming the exit question ends cage, the session.
@@ -46,6 +47,19 @@ QT_QPA_PLATFORM=wayland start_shell
 click 960 540
 wait_for "$work/stderr" '^animation roll-up end' "a click did not roll the cover up"
 sleep 1
+# The browser fades in, then out (its engine drawing in software).
+click 895 1025
+wait_for "$work/stderr" '^browser-painted' "the browser did not show"
+sleep 1
+click 386 211
+wait_for "$work/stderr" '^animation fade-out end' "the browser did not fade out"
+sleep 0.5
+# Repaints wait for the compositor: the boot, the roll-up and the fades
+# leave the window two shared buffers of the whole screen, not one more
+# for each repaint that came before the compositor let go of the last.
+buffers=$(grep -c 'memfd:wayland-shm' "/proc/$pid/maps")
+echo "window buffers after the roll-up and the browser: $buffers"
+((buffers <= 2)) || fail "$buffers window buffers, more than 2"
 grim -t ppm "$work/desktop.ppm" || fail "no screenshot"
 # The picture is the desktop: a light status bar along the top over a
 # wallpaper of many colours, not a black or empty frame.
