@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <utility>
 
 namespace host {
 

@@ -224,7 +224,7 @@ int main()
                 button(which, false);
                 wl_display_roundtrip(display);
                 if (i + 1 < count)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                    std::this_thread::sleep_for(kClickGap);
             }
         } else if (command == "press" || command == "release") {
             button(BTN_LEFT, command == "press");
