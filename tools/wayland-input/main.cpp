@@ -34,6 +34,9 @@
 
 namespace {
 
+// Between the clicks of a double click: well inside any double-click time.
+constexpr std::chrono::milliseconds kClickGap{60};
+
 struct Globals
 {
     wl_seat *seat = nullptr;
