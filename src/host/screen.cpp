@@ -352,6 +352,11 @@ bool Screen::event(QEvent *event)
         return QWidget::event(event);
     if (m_pacer.holdBack())
         return true;
+    if (!frameLogOn() && !onFramePainted) {
+        const bool done = QWidget::event(event);
+        m_pacer.painted();
+        return done;
+    }
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     QElapsedTimer timer;
     timer.start();
