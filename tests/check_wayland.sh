@@ -2,6 +2,8 @@
 # The shell on a Wayland desktop: a headless sway (wlroots, drawing in
 # software), the shell on it through Qt's Wayland platform, driven by a
 # virtual mouse and keyboard (pelorix-wayland-input).
+#  0. On a 3840 x 2160 output at scale 1 the shell draws at 2, at scale 2
+#     it leaves the scale to Qt, and it starts once either way.
 #  1. The shell alone: the boot reaches the lock cover, a click rolls the
 #     cover up, the browser fades in and out, the window keeps no more than
 #     two buffers, a screenshot shows the desktop, the exit question's
@@ -17,14 +19,12 @@ BUILD="$1"
 INPUT="$BUILD/tools/wayland-input/pelorix-wayland-input"
 source "$(dirname "$0")/xscreen.sh"
 source "$(dirname "$0")/../tools/wayland-input/headless.sh"
-for tool in sway cage grim setpriv; do
+for tool in sway swaymsg cage grim setpriv strace; do
     command -v "$tool" > /dev/null || fail "$tool is not installed"
 done
 unset DISPLAY
 export PELORIX_FRAME_LOG=1
 
-start_headless_sway "$work"
-start_virtual_devices "$INPUT" "$work/input.log"
 wait_for() { # FILE PATTERN WHAT
     for _ in $(seq 300); do grep -q "$2" "$1" && return; sleep 0.1; done
     fail "$3"
@@ -41,8 +41,49 @@ ask_exit_and_confirm() {
     click 880 607   # confirm
 }
 
-echo "== the shell on sway"
 start_sites "$BUILD"
+
+echo "== the scale of a 3840 x 2160 output, from the first frame"
+# At the output's scale 1 the shell draws at 2 so that its windows keep
+# their size; at scale 2 Qt already does. Either way the program starts
+# once: the factor is asked of the compositor before Qt starts.
+chmod 711 "$work"
+mkdir "$work/big"
+start_headless_sway "$work/big" 3840x2160
+for output_scale in 1 2; do
+    swaymsg -s "$(ls "$WAYLAND_RUNTIME"/sway-ipc.*)" output HEADLESS-1 scale "$output_scale" > /dev/null \
+        || fail "sway did not take the output scale"
+    : > "$work/big.err"
+    QT_QPA_PLATFORM=wayland PELORIX_FIRST_PAINT=1 strace -f -qq -e trace=execve -o "$work/exec.log" \
+        "$work/PelorixOS/pelorix" 2> "$work/big.err" &
+    tracer=$!
+    wait_for "$work/big.err" '^cover-shown' "the boot at 3840 x 2160 did not reach the lock cover"
+    sleep 0.5
+    grim -t ppm "$work/big.ppm" || fail "no screenshot at 3840 x 2160"
+    starts=$(grep -c 'execve(.*= 0$' "$work/exec.log")
+    pkill -P "$tracer" # the program, whatever a second start named it
+    wait "$tracer"
+    # The cover's white clock and date, in the top 40 % of the screen, span
+    # as much of its height as at 1920 x 1080 (11.5 %), not half or twice.
+    python3 - "$work/big.ppm" "$output_scale" "$starts" << 'EOF' || fail "the cover at 3840 x 2160 is not drawn at its size"
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width, height = map(int, head[1].split())
+pixels = head[3]
+rows = [y for y in range(0, int(height * 0.4))
+        if any(min(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) >= 240 for x in range(0, width, 2))]
+span = (rows[-1] - rows[0] + 1) / height if rows else 0
+print(f"output scale {sys.argv[2]}: {width} x {height}, clock and date {100 * span:.1f} % of the height, "
+      f"{sys.argv[3]} start(s)")
+sys.exit(0 if (width, height) == (3840, 2160) and 0.09 <= span <= 0.14 else 1)
+EOF
+    ((starts == 1)) || fail "the program started $starts times"
+done
+
+echo "== the shell on sway"
+start_headless_sway "$work"
+start_virtual_devices "$INPUT" "$work/input.log"
 QT_QPA_PLATFORM=wayland start_shell
 click 960 540
 wait_for "$work/stderr" '^animation roll-up end' "a click did not roll the cover up"
