@@ -50,8 +50,9 @@ echo "== the scale of a 3840 x 2160 output, from the first frame"
 chmod 711 "$work"
 mkdir "$work/big"
 start_headless_sway "$work/big" 3840x2160
+for _ in $(seq 100); do compgen -G "$WAYLAND_RUNTIME/sway-ipc.*" > /dev/null && break; sleep 0.05; done
 for output_scale in 1 2; do
-    swaymsg -s "$(ls "$WAYLAND_RUNTIME"/sway-ipc.*)" output HEADLESS-1 scale "$output_scale" > /dev/null \
+    swaymsg -s "$(compgen -G "$WAYLAND_RUNTIME/sway-ipc.*")" output HEADLESS-1 scale "$output_scale" > /dev/null \
         || fail "sway did not take the output scale"
     : > "$work/big.err"
     QT_QPA_PLATFORM=wayland PELORIX_FIRST_PAINT=1 strace -f -qq -e trace=execve -o "$work/exec.log" \
