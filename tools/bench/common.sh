@@ -29,13 +29,45 @@ bench_setup() {
     for _ in $(seq 100); do [[ -s "$WORK/PelorixOS/配置文件/Sites.ini" ]] && break; sleep 0.05; done
 }
 
-# RSS, anonymous and private memory of a process.
-memory() {
-    local pid=$1
-    awk -v rss="$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")" '
+# "<RSS MB> <anonymous MiB> <private MiB>" of a process.
+memory_figures() { # pid
+    awk -v rss="$(awk '/^VmRSS/ {print $2}' "/proc/$1/status")" '
         /^Anonymous:/ {anon = $2} /^Private_Clean:/ {pc = $2} /^Private_Dirty:/ {pd = $2}
-        END { printf "RSS %.1f MB, anonymous %.1f MiB, private %.1f MiB", rss * 1.024 / 1000, anon / 1024, (pc + pd) / 1024 }' \
-        "/proc/$pid/smaps_rollup"
+        END { printf "%.1f %.1f %.1f\n", rss * 1.024 / 1000, anon / 1024, (pc + pd) / 1024 }' \
+        "/proc/$1/smaps_rollup"
+}
+
+# RSS, anonymous and private memory of a process, in words.
+memory() { # pid
+    memory_figures "$1" | awk '{ printf "RSS %s MB, anonymous %s MiB, private %s MiB", $1, $2, $3 }'
+}
+
+# CPU time run (nanoseconds, all threads, from schedstat) and wake-ups
+# (voluntary context switches of all threads) of a process so far.
+ran_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {print s}'; }
+switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+
+# "<percent of a core> <wake-ups a second>" of a process over the next SECONDS.
+idle_cost() { # seconds pid
+    local t0 w0
+    t0=$(ran_ns "$2"); w0=$(switches "$2")
+    sleep "$1"
+    awk -v dt=$(($(ran_ns "$2") - t0)) -v s="$1" -v w=$(($(switches "$2") - w0)) \
+        'BEGIN { printf "%.3f %.2f\n", 100 * dt / 1e9 / s, w / s }'
+}
+
+# Milliseconds from just before the command starts to the moment the shell
+# reports on standard error (first-paint or cover-shown); the command is
+# then ended. It must be the program itself, or exec it.
+reported() { # what command...
+    local what=$1 log="$WORK/fp.log" start pid
+    shift
+    start=$(date +%s%3N)
+    PELORIX_FIRST_PAINT=1 "$@" > /dev/null 2> "$log" &
+    pid=$!
+    for _ in $(seq 300); do grep -q "^$what" "$log" 2> /dev/null && break; sleep 0.01; done
+    kill "$pid" 2> /dev/null; wait "$pid" 2> /dev/null || true
+    echo $(($(awk -v w="$what" '$1 == w {print $2; exit}' "$log") - start))
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -11,17 +11,6 @@ source "$(dirname "$0")/common.sh"
 SECONDS_QUIET="${1:-30}"
 RUNS="${2:-1}"
 bench_setup
-ran_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {print s}'; }
-switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-# Prints "<percent of a core> <wake-ups a second>" over the quiet period.
-measure() { # pid
-    local t0 w0 t1 w1
-    t0=$(ran_ns "$1"); w0=$(switches "$1")
-    sleep "$SECONDS_QUIET"
-    t1=$(ran_ns "$1"); w1=$(switches "$1")
-    awk -v dt=$((t1 - t0)) -v s="$SECONDS_QUIET" -v w=$((w1 - w0)) \
-        'BEGIN { printf "%.3f %.2f\n", 100 * dt / 1e9 / s, w / s }'
-}
 report() { # name "percent wakeups"
     awk -v name="$1" -v p="${2% *}" -v w="${2#* }" \
         'BEGIN { printf "%s: %.3f%% of one core (%.2f ms a second), %.2f wake-ups (context switches) per second\n", name, p, p * 10, w }'
@@ -33,13 +22,13 @@ for _ in $(seq "$RUNS"); do
     sleep 8 # boot, picture download, hand-over
     xdotool mousemove 200 200 click 1
     sleep 5 # the roll-up and what follows it
-    shell_runs+=("$(measure "$PID")")
+    shell_runs+=("$(idle_cost "$SECONDS_QUIET" "$PID")")
     kill "$PID"; wait "$PID" 2> /dev/null || true
     report "idle at the desktop" "${shell_runs[-1]}"
     QT_XCB_NO_MITSHM=1 "$BUILD/tools/bench/pelorix-bench-bare-window" --clock > /dev/null 2>&1 &
     PEER=$!
     sleep 3
-    peer_runs+=("$(measure "$PEER")")
+    peer_runs+=("$(idle_cost "$SECONDS_QUIET" "$PEER")")
     kill "$PEER"; wait "$PEER" 2> /dev/null || true
     report "peer: bare Qt window with a clock label" "${peer_runs[-1]}"
 done

@@ -13,19 +13,6 @@ QUIET="${2:-60}"
 BARE="$BUILD/tools/bench/pelorix-bench-bare-window"
 bench_setup
 
-# Milliseconds from just before exec to the reported moment (first-paint or
-# cover-shown).
-reported() {
-    local what=$1 log="$WORK/fp.log" start pid
-    shift
-    start=$(date +%s%3N)
-    PELORIX_FIRST_PAINT=1 "$@" 2> "$log" &
-    pid=$!
-    for _ in $(seq 300); do grep -q "^$what" "$log" 2>/dev/null && break; sleep 0.01; done
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-    echo $(( $(awk -v w="$what" '$1 == w {print $2; exit}' "$log") - start ))
-}
-
 bare=(); shell=(); cover=()
 for _ in $(seq "$RUNS"); do
     bare+=("$(reported first-paint "$BARE")")

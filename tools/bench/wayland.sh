@@ -57,40 +57,24 @@ click_at() { # x11|sway|weston X Y
     weston) DISPLAY=$WESTON_X xdotool mousemove "$2" "$3" click 1 ;;
     esac
 }
-first_paint() { # x11|sway|weston
-    local log="$WORK/fp.log" start pid
-    start=$(date +%s%3N)
-    on "$1" PELORIX_FIRST_PAINT=1 "$WORK/PelorixOS/pelorix" > /dev/null 2> "$log" &
-    pid=$!
-    for _ in $(seq 300); do grep -q "^first-paint" "$log" 2> /dev/null && break; sleep 0.01; done
-    kill "$pid" 2> /dev/null; wait "$pid" 2> /dev/null || true
-    echo $(($(awk '$1 == "first-paint" {print $2; exit}' "$log") - start))
-}
-ran_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {print s}'; }
-switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-mem_mb() { awk '/^VmRSS/ {printf "%.1f", $2 * 1.024 / 1000}' "/proc/$1/status"; }
-private_mib() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {printf "%.1f", s / 1024}' "/proc/$1/smaps_rollup"; }
 # Prints "<RSS MB> <private MiB> <percent of a core> <wake-ups a second>".
 desktop() { # x11|sway|weston
-    local pid t0 w0 rss private
+    local pid memory
     on "$1" PELORIX_FIRST_PAINT=1 "$WORK/PelorixOS/pelorix" > /dev/null 2> "$WORK/desk.log" &
     pid=$!
     for _ in $(seq 300); do grep -q "^cover-shown" "$WORK/desk.log" && break; sleep 0.05; done
     sleep 3 # the picture download and what follows the hand-over
     click_at "$1" 200 200
     sleep "$QUIET"
-    rss=$(mem_mb "$pid"); private=$(private_mib "$pid")
-    t0=$(ran_ns "$pid"); w0=$(switches "$pid")
-    sleep "$QUIET"
-    awk -v rss="$rss" -v pr="$private" -v dt=$(($(ran_ns "$pid") - t0)) -v s="$QUIET" \
-        -v w=$(($(switches "$pid") - w0)) 'BEGIN { printf "%s %s %.3f %.2f\n", rss, pr, 100 * dt / 1e9 / s, w / s }'
+    memory=$(memory_figures "$pid" | awk '{print $1, $3}')
+    echo "$memory $(idle_cost "$QUIET" "$pid")"
     kill "$pid"; wait "$pid" 2> /dev/null || true
 }
 
 declare -A paints desks
 displays=(x11 sway weston)
 for _ in $(seq "$RUNS"); do
-    for d in "${displays[@]}"; do paints[$d]+="$(first_paint "$d") "; done
+    for d in "${displays[@]}"; do paints[$d]+="$(reported first-paint on "$d" "$WORK/PelorixOS/pelorix") "; done
 done
 for _ in $(seq "$RUNS"); do
     for d in "${displays[@]}"; do
