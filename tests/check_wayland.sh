@@ -25,10 +25,6 @@ done
 unset DISPLAY
 export PELORIX_FRAME_LOG=1
 
-wait_for() { # FILE PATTERN WHAT
-    for _ in $(seq 300); do grep -q "$2" "$1" && return; sleep 0.1; done
-    fail "$3"
-}
 ends_within() { # PID SECONDS WHAT
     for _ in $(seq $(($2 * 20))); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.05; done
     fail "$3 did not end within $2 s of the confirm"

@@ -1,7 +1,7 @@
 # Shared by the checks that run the real program on a virtual X screen
 # (sourced, not run): a work folder cleaned up on exit, fail(), and the
 # steps to start the screen, the sample sites and the shell up to its lock
-# cover. Sets work, pid, DISPLAY.
+# cover, and wait_for(). Sets work, pid, DISPLAY.
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -43,6 +43,11 @@ start_shell() {
     PELORIX_FIRST_PAINT=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$work/PelorixOS/pelorix" 2> "$work/stderr" &
     pid=$!
-    for _ in $(seq 300); do grep -q '^cover-shown' "$work/stderr" && break; sleep 0.1; done
-    grep -q '^cover-shown' "$work/stderr" || fail "the boot did not reach the lock cover"
+    wait_for "$work/stderr" '^cover-shown' "the boot did not reach the lock cover"
+}
+
+# Waits up to 30 s for a line matching PATTERN in FILE; fails with WHAT.
+wait_for() { # FILE PATTERN WHAT
+    for _ in $(seq 300); do grep -q "$2" "$1" && return; sleep 0.1; done
+    fail "$3"
 }

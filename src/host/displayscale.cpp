@@ -10,6 +10,15 @@
 
 namespace host {
 
+namespace {
+// Whether the user's environment chose a factor, which is then left alone.
+bool scaleChosenByUser()
+{
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+            || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
+}
+} // namespace
+
 double displayScale(QSize devicePixels, double densityScale)
 {
     if (devicePixels.isEmpty())
@@ -25,8 +34,7 @@ double displayScale(QSize devicePixels, double densityScale)
 
 double displayScale(const QScreen *screen)
 {
-    if (!screen || qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-        || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"))
+    if (!screen || scaleChosenByUser())
         return 1.0;
     const double ratio = screen->devicePixelRatio();
     return displayScale((QSizeF(screen->geometry().size()) * ratio).toSize(), ratio);
@@ -34,8 +42,7 @@ double displayScale(const QScreen *screen)
 
 std::optional<double> displayScaleBeforeStart(QSize *pixels)
 {
-    const bool chosen = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-            || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
+    const bool chosen = scaleChosenByUser();
     const QByteArray platform = platformAboutToStart();
     std::optional<DisplayFacts> facts;
     if (platform == "xcb")

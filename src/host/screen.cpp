@@ -352,17 +352,14 @@ bool Screen::event(QEvent *event)
         return QWidget::event(event);
     if (m_pacer.holdBack())
         return true;
-    if (!frameLogOn() && !onFramePainted) {
-        const bool done = QWidget::event(event);
-        m_pacer.painted();
-        return done;
-    }
-    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    const bool logged = frameLogOn();
+    const qint64 start = logged ? QDateTime::currentMSecsSinceEpoch() : 0;
     QElapsedTimer timer;
-    timer.start();
+    if (logged)
+        timer.start();
     const bool done = QWidget::event(event);
     m_pacer.painted();
-    if (frameLogOn())
+    if (logged)
         logFrame(start, timer.nsecsElapsed() / 1000);
     if (onFramePainted)
         onFramePainted();

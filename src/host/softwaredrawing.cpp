@@ -1,7 +1,6 @@
 #include "softwaredrawing.h"
 
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 #include <QtGlobal>
 
