@@ -14,20 +14,23 @@
 
 namespace {
 
-QImage shot(host::Screen &screen)
+// repaint: the whole screen drawn anew, else only what changed since the
+// last frame (as the clock's tick draws it).
+QImage shot(host::Screen &screen, bool repaint = true)
 {
     QCoreApplication::sendPostedEvents();
-    screen.repaint();
+    if (repaint)
+        screen.repaint();
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
             QImage::Format_RGB32);
 }
 
 // The largest difference of a channel between what shows and the window
 // blended by hand, over the window's place on the screen.
-int blendError(host::Screen &screen, host::Form &form)
+int blendError(host::Screen &screen, host::Form &form, bool repaint)
 {
     const int alpha = form.opacity();
-    const QImage shown = shot(screen);
+    const QImage shown = shot(screen, repaint);
     form.setOpacity(255);
     const QImage whole = shot(screen);
     form.setOpacity(0);
@@ -68,11 +71,15 @@ private Q_SLOTS:
         QTest::newRow("the cover rolling up, painting itself") << "cover";
         QTest::newRow("the boot fading its controls over the black screen") << "boot";
         QTest::newRow("the status bar at rest, translucent with its clock") << "bar";
+        QTest::newRow("the status bar after its clock ticked, only the time drawn") << "tick";
     }
     void looksLikeTheWindowBlended()
     {
         QFETCH(QString, state);
-        TestShell t;
+        TestShell::Options options;
+        // A clock of its own, so that the time shown changes as it advances.
+        options.start = QDateTime(QDate(2026, 12, 13), QTime(9, 59, 58));
+        TestShell t(options);
         Shell &shell = t.build();
         host::Form *form = nullptr;
         if (state == QLatin1String("boot")) {
@@ -92,7 +99,7 @@ private Q_SLOTS:
                 form = &bar;
             } else {
                 t.rollUp();
-                if (state == QLatin1String("bar")) {
+                if (state == QLatin1String("bar") || state == QLatin1String("tick")) {
                     form = &bar;
                 } else {
                     shell.weather().show();
@@ -103,7 +110,17 @@ private Q_SLOTS:
         }
         QVERIFY2(form->opacity() > 0 && form->opacity() < 255,
                  qPrintable(QString::number(form->opacity())));
-        QCOMPARE_LE(blendError(t.screen(), *form), 3);
+        const bool tick = state == QLatin1String("tick");
+        if (tick) {
+            shot(t.screen());
+            // Digits of other widths each second, the bar drawn only where
+            // the time changed.
+            for (int i = 0; i < 3; ++i) {
+                t.advance(1000);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
+        QCOMPARE_LE(blendError(t.screen(), *form, !tick), 3);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "fadeeffect.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -11,8 +13,9 @@ namespace {
 constexpr int kStillDraws = 3;
 } // namespace
 
-FadeEffect::FadeEffect(QObject *parent)
-    : QGraphicsEffect(parent)
+FadeEffect::FadeEffect(QWidget *form)
+    : QGraphicsEffect(form)
+    , m_form(form)
 {
 }
 
@@ -29,6 +32,41 @@ void FadeEffect::sourceChanged(ChangeFlags flags)
 {
     if (flags & (SourceAttached | SourceDetached))
         m_still = {};
+    if (flags & ~ChangeFlags(SourceInvalidated))
+        m_stillCurrent = false;
+}
+
+bool FadeEffect::refreshPart(QPainter *painter, const QRect &device)
+{
+    // The part being drawn is the system clip, in the device's pixels.
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!m_form || !engine || m_still.isNull())
+        return false;
+    const QRegion drawn = engine->systemClip();
+    const double ratio = m_still.devicePixelRatio();
+    const QRect whole(QPoint(0, 0), m_still.size());
+    if (drawn.isEmpty())
+        return false;
+    // The still's own pixels, from its top left where the form stands now.
+    const QPoint origin = (QPointF(device.topLeft()) * ratio).toPoint();
+    QRegion part = drawn.translated(-origin) & whole;
+    if (part.isEmpty())
+        return true;
+    if (part.boundingRect().width() * part.boundingRect().height()
+        > whole.width() * whole.height() / 2)
+        return false; // most of it: a whole new still is as cheap
+    // The form's coordinates, a pixel wider where the scale rounds.
+    QRegion logical;
+    for (const QRect &r : part) {
+        logical += QRectF(QPointF(r.topLeft()) / ratio, QSizeF(r.size()) / ratio).toAlignedRect();
+    }
+    QPainter still(&m_still);
+    still.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const QRect &r : logical)
+        still.fillRect(r, Qt::transparent);
+    still.end();
+    m_form->render(&m_still, logical.boundingRect().topLeft(), logical, QWidget::DrawChildren);
+    return true;
 }
 
 void FadeEffect::draw(QPainter *painter)
@@ -49,7 +87,9 @@ void FadeEffect::draw(QPainter *painter)
     // A form fading out is leaving: what changes in it meanwhile need not
     // show, and its still stands to the end.
     const bool rising = m_opacity > m_drawnOpacity;
-    if (m_still.isNull() || !fading || !fits || (rising && m_drawsOfStill >= kStillDraws)) {
+    if (!fading && m_stillCurrent && size == m_stillSize && refreshPart(painter, device)) {
+        // Only the part that changed (a clock's digits) was drawn again.
+    } else if (m_still.isNull() || !fading || !fits || (rising && m_drawsOfStill >= kStillDraws)) {
         QPoint offset;
         m_still = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
         m_stillSize = size;
@@ -57,6 +97,10 @@ void FadeEffect::draw(QPainter *painter)
         if (m_still.isNull())
             return;
     }
+    // At a steady opacity every change of the form reaches a draw with the
+    // part it changed, so the still stays current; a fade step draws the
+    // still as it is.
+    m_stillCurrent = !fading;
     ++m_drawsOfStill;
     m_drawnOpacity = m_opacity;
     painter->save();

@@ -17,7 +17,9 @@ namespace host {
 class FadeEffect final : public QGraphicsEffect
 {
 public:
-    explicit FadeEffect(QObject *parent = nullptr);
+    // form: the widget the effect draws, so that a change of a small part
+    // of it (its clock) redraws only that part of the still.
+    explicit FadeEffect(QWidget *form);
     Q_DISABLE_COPY_MOVE(FadeEffect)
 
     void setOpacity(double opacity);
@@ -29,6 +31,9 @@ protected:
     void sourceChanged(ChangeFlags flags) override;
 
 private:
+    bool refreshPart(QPainter *painter, const QRect &device);
+    QWidget *m_form;
+    bool m_stillCurrent = false;
     double m_opacity = 1.0;
     double m_drawnOpacity = -1.0;
     bool m_anchored = false;
