@@ -9,6 +9,7 @@ set(PELORIX_DATA_DIR share/pelorix-os)
 
 install(TARGETS pelorix RUNTIME DESTINATION ${PELORIX_PROGRAM_DIR})
 install(TARGETS pelorix_browser LIBRARY DESTINATION ${PELORIX_PROGRAM_DIR})
+install(TARGETS pelorix-web RUNTIME DESTINATION ${PELORIX_PROGRAM_DIR})
 install(PROGRAMS packaging/pelorix-session packaging/pelorix-wayland-session DESTINATION ${PELORIX_PROGRAM_DIR})
 install(DIRECTORY data/ DESTINATION ${PELORIX_DATA_DIR})
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Layers depend one way: host <- web <- core <- desktop, bars, apps <- shell
-# <- app. Fails naming every include of a higher layer from a lower one, and
-# any Qt WebEngine include outside the browser library.
+# <- app; the web engine's own program stands on host alone. Fails naming
+# every include of a higher layer from a lower one, and any Qt WebEngine
+# include outside the engine's program.
 set -u
 cd "$(dirname "$0")/../src"
 status=0
@@ -21,10 +22,11 @@ check desktop shell app
 check bars shell app
 check apps shell app
 check shell app
+check webengine web core desktop bars apps shell app
 web=$(grep -rlE '#include <QWebEngine|#include <QtWebEngine' . \
-    | grep -vE '^\./(apps/browser/|host/browserview\.)')
+    | grep -vE '^\./webengine/')
 if [[ -n "$web" ]]; then
-    echo "FAIL: Qt WebEngine outside the browser library:"; echo "$web"
+    echo "FAIL: Qt WebEngine outside the engine's program:"; echo "$web"
     status=1
 fi
 # A window's elements are its own: no file reaches into another window's

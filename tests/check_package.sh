@@ -23,7 +23,7 @@ dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ (.*//' > "$work
 while read -r f; do
     [[ "$f" == /usr/* ]] || fail "installs outside /usr: $f"
 done < "$work/files"
-for f in /usr/bin/pelorix-os /usr/lib/pelorix-os/pelorix /usr/lib/pelorix-os/libpelorix-browser.so \
+for f in /usr/bin/pelorix-os /usr/lib/pelorix-os/pelorix /usr/lib/pelorix-os/libpelorix-browser.so /usr/lib/pelorix-os/pelorix-web \
     /usr/lib/pelorix-os/pelorix-session /usr/lib/pelorix-os/pelorix-wayland-session /usr/share/pelorix-os/fonts/fonts.conf \
     /usr/share/pelorix-os/配置文件/Lock.ini /usr/share/pelorix-os/配置文件/key.ini \
     /usr/share/pelorix-os/配置文件/Application/OSweather.ini /usr/share/pelorix-os/User/示例视频.mkv \

@@ -276,19 +276,14 @@ private Q_SLOTS:
                 [&] {
                     return dynamic_cast<BrowserWindow &>(*shell.browser())
                                    .webBrowser(0)
-                                   .view()
-                                   ->url()
-                                   .toString()
+                                   .locationUrl()
                             == lists.AnimeLink[1];
                 },
                 20000));
         // The series page is shown as a page, not as its markup.
         QVERIFY(waitUntil(
                 [&] {
-                    return dynamic_cast<BrowserWindow &>(*shell.browser())
-                                   .webBrowser(0)
-                                   .view()
-                                   ->title()
+                    return dynamic_cast<BrowserWindow &>(*shell.browser()).webBrowser(0).title()
                             == QStringLiteral("番剧");
                 },
                 20000));

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
-#include <QWebEngineView>
+#include "host/webpage.h"
+
+#include <QDir>
 
 using Site = SampleSites::Site;
 
@@ -21,7 +23,7 @@ class TestBrowser final : public QObject
 
     static bool loaded(host::BrowserView &v, const QString &title)
     {
-        return waitUntil([&] { return !v.isLoading() && v.view()->title() == title; }, kLoad);
+        return waitUntil([&] { return !v.isLoading() && v.title() == title; }, kLoad);
     }
     static void enter(TestShell &t, BrowserWindow &b, const QString &text)
     {
@@ -33,8 +35,33 @@ class TestBrowser final : public QObject
     }
     static void clickAbout(host::BrowserView &v)
     {
-        v.view()->page()->runJavaScript(
-                QStringLiteral("document.getElementById('about').click();"));
+        v.runScript(QStringLiteral("document.getElementById('about').click();"));
+    }
+
+    // The engine's processes started by this test: its own program and the
+    // helpers it starts, found among this process's descendants.
+    static QStringList engineProcesses()
+    {
+        QStringList found;
+        QStringList parents{QString::number(QCoreApplication::applicationPid())};
+        while (!parents.isEmpty()) {
+            const QString parent = parents.takeFirst();
+            const QDir tasks(QStringLiteral("/proc/%1/task").arg(parent));
+            for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile children(tasks.filePath(task + QStringLiteral("/children")));
+                if (!children.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray &pid : children.readAll().split(' ')) {
+                    if (pid.trimmed().isEmpty())
+                        continue;
+                    QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+                    if (comm.open(QIODevice::ReadOnly))
+                        found << QString::fromLatin1(comm.readAll().trimmed());
+                    parents << QString::fromLatin1(pid.trimmed());
+                }
+            }
+        }
+        return found;
     }
 
 private Q_SLOTS:
@@ -92,10 +119,14 @@ private Q_SLOTS:
         b.show();
         t.advance(17 * kFrame);
         host::BrowserView &v = b.currentView();
-        QCOMPARE(v.view()->pageAction(QWebEnginePage::Back)->text(), QStringLiteral("后退"));
-        QCOMPARE(v.view()->pageAction(QWebEnginePage::Reload)->text(), QStringLiteral("重新加载"));
         enter(t, b, QStringLiteral("127.0.0.1:9/nothing"));
-        QVERIFY2(loaded(v, QStringLiteral("无法访问此页面")), qPrintable(v.view()->title()));
+        QVERIFY2(loaded(v, QStringLiteral("无法访问此页面")), qPrintable(v.title()));
+        // A right click in the page: the engine's menu, in Chinese.
+        QVERIFY(waitUntil([&] { return v.page()->hasFrame(); }, kLoad));
+        t.click(v, Qt::RightButton, {3000, 3000});
+        QVERIFY(waitUntil([&] { return v.menuTexts().contains(QStringLiteral("后退")); }, kLoad));
+        QVERIFY2(v.menuTexts().contains(QStringLiteral("重新加载")),
+                 qPrintable(v.menuTexts().join(QLatin1Char('|'))));
         const int before = t.sites().requestCount(Site::Developer);
         enter(t, b, t.sites().url(Site::Developer));
         QVERIFY(loaded(v, QStringLiteral("Pelorix OS 官网")));
@@ -127,7 +158,7 @@ private Q_SLOTS:
         host::BrowserView &v = b.currentView();
         const QString title
                 = direct ? QStringLiteral("Pelorix OS 官网") : typed + QStringLiteral("_百度搜索");
-        QVERIFY2(loaded(v, title), qPrintable(v.view()->title()));
+        QVERIFY2(loaded(v, title), qPrintable(v.title()));
         QCOMPARE(t.sites().requestCount(direct ? Site::Developer : Site::Search), 1);
         // After the page has loaded the field shows its name, the tab its title.
         QCOMPARE(C(b).地址栏.text(), title);
@@ -184,6 +215,34 @@ private Q_SLOTS:
         QVERIFY(!C(b).关闭标签.isVisible());
         b.closeTab();
         QCOMPARE(b.tabCount(), 1);
+    }
+
+    // The engine runs beside the shell while the browser is open and ends,
+    // with every process it started, when the browser closes; it starts
+    // again with the next opening.
+    void closingEndsTheEngine()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        for (int round = 0; round < 2; ++round) {
+            b.show();
+            t.advance(17 * kFrame);
+            b.currentView().navigate(t.sites().url(Site::Developer));
+            QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
+            QVERIFY(waitUntil([&] { return b.currentView().page()->hasFrame(); }, kLoad));
+            QVERIFY2(engineProcesses().contains(QStringLiteral("pelorix-web")),
+                     qPrintable(engineProcesses().join(QLatin1Char(' '))));
+            t.click(b.closeButton(), Qt::LeftButton, {100, 100});
+            t.advance(40 * kFrame);
+            QVERIFY(!b.isLoaded());
+            // The window's controls go at the next turn of the event loop.
+            const auto ended = [] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return engineProcesses().isEmpty();
+            };
+            QVERIFY2(waitUntil(ended, kLoad), qPrintable(engineProcesses().join(QLatin1Char(' '))));
+        }
     }
 
     void refreshAndTitleBarDrag()

@@ -1,122 +1,113 @@
 #include "browserview.h"
 
 #include "pagereader.h"
-
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include "webpage.h"
 
 namespace host {
 
-class BrowserView::Page final : public QWebEnginePage
-{
-public:
-    Page(BrowserView *owner, QObject *parent)
-        : QWebEnginePage(parent)
-        , m_owner(owner)
-    {
-    }
-    BrowserView *m_owner;
-
-protected:
-    QWebEnginePage *createWindow(WebWindowType) override
-    {
-        if (!m_owner || !m_owner->onNewWindow)
-            return nullptr;
-        BrowserView *target = m_owner->onNewWindow();
-        return target ? target->view()->page() : nullptr;
-    }
-    bool javaScriptConfirm(const QUrl &, const QString &) override { return false; }
-    void javaScriptAlert(const QUrl &, const QString &) override { }
-    bool javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *) override
-    {
-        return false;
-    }
-};
+using web::Fields;
+using web::Kind;
 
 BrowserView::BrowserView(QWidget *parent)
-    : Element(new QWebEngineView(parent))
+    : Element(new WebPage(parent))
 {
-    auto *v = view();
-    auto *page = new Page(this, v);
-    v->setPage(page);
-    // An address that cannot be reached shows the system's own page, the
-    // one the hidden reader serves, instead of the engine's.
-    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    QObject::connect(page, &QWebEnginePage::loadingChanged, v,
-                     [this](const QWebEngineLoadingInfo &info) { loadingChanged(info); });
-    QObject::connect(v, &QWebEngineView::loadStarted, v, [this] {
-        m_loading = true;
-        if (const auto h = onDownloadBegin)
-            h();
-    });
-    QObject::connect(v, &QWebEngineView::loadFinished, v, [this](bool) {
-        m_loading = false;
-        if (const auto h = onDownloadComplete)
-            h();
-        if (const auto h = onDocumentComplete)
-            h();
-    });
-    QObject::connect(v, &QWebEngineView::titleChanged, v, [this](const QString &title) {
-        if (const auto h = onTitleChange)
-            h(title);
-    });
+    page()->onMessage = [this](const web::Message &m) { received(m); };
 }
 
 BrowserView::~BrowserView()
 {
-    if (view()) {
-        if (auto *p = dynamic_cast<Page *>(view()->page()))
-            p->m_owner = nullptr;
-        view()->disconnect();
-    }
+    if (page())
+        page()->onMessage = nullptr;
 }
 
-QWebEngineView *BrowserView::view() const { return static_cast<QWebEngineView *>(widget()); }
+WebPage *BrowserView::page() const { return static_cast<WebPage *>(widget()); }
 
-void BrowserView::loadingChanged(const QWebEngineLoadingInfo &info)
+void BrowserView::received(const web::Message &message)
 {
-    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-        // The error page itself loads under the failed address (or as data).
-        if (info.url() != m_failedUrl && info.url().scheme() != QLatin1String("data"))
-            m_failedUrl.clear();
+    Fields in(message);
+    switch (message.kind) {
+    case Kind::Loading: {
+        bool started = false;
+        if (!(in >> started).ok())
+            return;
+        m_loading = started;
+        if (started) {
+            if (const auto h = onDownloadBegin)
+                h();
+            return;
+        }
+        if (const auto h = onDownloadComplete)
+            h();
+        if (const auto h = onDocumentComplete)
+            h();
         return;
     }
-    // Failures of the connection, the name or the certificate; a page the
-    // server answered (a 404 with its own page) is shown as it came, and a
-    // load stopped by another one (aborted, -3) is no failure.
-    constexpr int kAborted = -3;
-    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus
-        || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
-        || info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain
-        || info.errorCode() == kAborted)
+    case Kind::Title: {
+        QString title;
+        if (!(in >> title).ok())
+            return;
+        m_title = title;
+        if (const auto h = onTitleChange)
+            h(title);
         return;
-    const QUrl failed = info.url();
-    view()->setHtml(PageReader::errorPage(failed), failed);
-    m_failedUrl = failed;
+    }
+    case Kind::Location:
+        in >> m_url;
+        return;
+    case Kind::Menu:
+        in >> m_menuTexts;
+        return;
+    case Kind::ScriptResult: {
+        qint32 request = 0;
+        QString result;
+        if (!(in >> request >> result).ok())
+            return;
+        const auto it = m_scripts.find(request);
+        if (it == m_scripts.end())
+            return;
+        const auto done = std::move(it->second);
+        m_scripts.erase(it);
+        if (done)
+            done(result);
+        return;
+    }
+    case Kind::NewWindow: {
+        qint32 opened = 0;
+        if (!(in >> opened).ok())
+            return;
+        BrowserView *target = onNewWindow ? onNewWindow() : nullptr;
+        if (target) {
+            target->m_title.clear();
+            target->m_url.clear();
+            target->page()->adopt(opened);
+        } else {
+            page()->refuse(opened);
+        }
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void BrowserView::navigate(const QString &address)
 {
-    view()->setUrl(PageReader::addressToUrl(address));
+    const QUrl url = PageReader::addressToUrl(address);
+    m_url = url;
+    page()->send(Kind::Navigate, url);
 }
 
-void BrowserView::refresh()
+void BrowserView::refresh() { page()->send(Kind::Refresh); }
+
+void BrowserView::runScript(const QString &source, std::function<void(const QString &)> done)
 {
-    // The error page stands in for the address: a refresh tries that again.
-    if (m_failedUrl.isValid())
-        view()->setUrl(m_failedUrl);
-    else
-        view()->reload();
+    const qint32 request = ++m_nextScript;
+    m_scripts[request] = std::move(done);
+    page()->send(Kind::RunScript, request, source);
 }
 
-QString BrowserView::locationName() const
-{
-    const QString title = view()->title();
-    return title.isEmpty() ? locationUrl() : title;
-}
+QString BrowserView::locationName() const { return m_title.isEmpty() ? locationUrl() : m_title; }
 
-QString BrowserView::locationUrl() const { return view()->url().toString(); }
+QString BrowserView::locationUrl() const { return m_url.toString(); }
 
 } // namespace host

@@ -1,34 +1,41 @@
 #pragma once
 
 #include "element.h"
+#include "webwire.h"
 
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
-
-class QWebEngineLoadingInfo;
-class QWebEngineView;
-class QWebEnginePage;
+#include <map>
 
 namespace host {
 
-// A visible web view on Qt WebEngine, with the operations and events the
-// browser window uses.
+class WebPage;
+
+// A visible web view, with the operations and events the browser window
+// uses. The engine runs in a process of its own, started with the first
+// view and ended with the last one (see WebProcess).
 class BrowserView final : public Element
 {
 public:
     explicit BrowserView(QWidget *parent);
     ~BrowserView() override;
 
-    QWebEngineView *view() const;
+    WebPage *page() const;
     // An address with or without a scheme (http is assumed without one).
     void navigate(const QString &address);
     void refresh();
+    QString title() const { return m_title; }
     QString locationName() const; // the page's title, its address while it has none
     QString locationUrl() const;
     void setSilent(bool silent) { m_silent = silent; }
     bool silent() const { return m_silent; }
     bool isLoading() const { return m_loading; }
+    // Runs a script in the page; its result, as text, goes to done.
+    void runScript(const QString &source, std::function<void(const QString &)> done = {});
+    // The texts of the last menu the page showed (its right-click menu).
+    QStringList menuTexts() const { return m_menuTexts; }
 
     std::function<void()> onDownloadBegin;
     std::function<void()> onDownloadComplete;
@@ -38,11 +45,14 @@ public:
     std::function<BrowserView *()> onNewWindow;
 
 private:
-    class Page;
-    void loadingChanged(const QWebEngineLoadingInfo &info);
-    QUrl m_failedUrl; // while the error page stands for it
+    void received(const web::Message &message);
+    QString m_title;
+    QUrl m_url;
+    QStringList m_menuTexts;
     bool m_silent = false;
     bool m_loading = false;
+    qint32 m_nextScript = 0;
+    std::map<qint32, std::function<void(const QString &)>> m_scripts;
 };
 
 } // namespace host

@@ -10,7 +10,8 @@ QUIET="${1:-20}"
 bench_setup
 DEV="$(awk -F= '$1 == "developer" {print $2}' "$WORK/PelorixOS/配置文件/Sites.ini")"
 
-engines() { pgrep -c -f QtWebEngineProcess || true; }
+# The engine: its own process and the helpers it starts.
+engines() { pgrep -c -f "QtWebEngineProcess|PelorixOS/pelorix-web|pelorix-os/pelorix-web" || true; }
 
 LOG="$WORK/times.log"
 PELORIX_FIRST_PAINT=1 "$WORK/PelorixOS/pelorix" 2> "$LOG" &

@@ -220,7 +220,7 @@ void chromeWindows()
             browser.currentView().navigate(t.sites().url(SampleSites::Site::Developer));
             waitUntil(
                     [&] {
-                        return browser.currentView().view()->title()
+                        return browser.currentView().title()
                                 == QStringLiteral("Pelorix OS 官网");
                     },
                     20000);

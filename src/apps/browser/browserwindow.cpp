@@ -6,20 +6,9 @@
 #include "desktop/desktop.h"
 
 #include "host/fonts.h"
-#include "host/residency.h"
 #include "host/textcut.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
-
-#include <chrono>
-
-using namespace std::chrono_literals;
-
-namespace {
-constexpr auto kReleaseDelay = 3s;
-} // namespace
 #include <QUrl>
 
 BrowserElements::BrowserElements(QWidget *surface, Shell &)
@@ -137,25 +126,6 @@ void BrowserWindow::wireContent(BrowserElements &elements)
 }
 
 void BrowserWindow::fadeInEnded() { this->c().SSTab1.setVisible(true); }
-
-void BrowserWindow::fadeOutEnded()
-{
-    // The engine stays in the process once loaded, but with the window gone
-    // its code and data files are not needed until the next opening: the
-    // kernel may take those pages back (they return on the next use). A
-    // moment later, when the views have been torn down.
-    QTimer::singleShot(kReleaseDelay, qApp, [] {
-        host::releaseMappedPages({QStringLiteral("WebEngine"), QStringLiteral("libQt6Quick"),
-                                  QStringLiteral("libQt6Qml"), QStringLiteral("pelorix-browser"),
-                                  QStringLiteral("icudtl.dat"), QStringLiteral(".pak"),
-                                  QStringLiteral("libnss"), QStringLiteral("libsoftokn"),
-                                  QStringLiteral("libfreebl"),
-                                  // the software OpenGL the engine brought in
-                                  QStringLiteral("libLLVM"), QStringLiteral("swrast_dri")});
-        host::releaseFontPages();
-        host::releaseFreeHeap();
-    });
-}
 
 void BrowserWindow::go(const QString &text)
 {

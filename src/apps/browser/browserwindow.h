@@ -37,7 +37,6 @@ public:
 protected:
     void wireContent(BrowserElements &elements) override;
     void fadeInEnded() override;
-    void fadeOutEnded() override;
 
 private:
     host::BrowserView &addView(QWidget *page, double top);

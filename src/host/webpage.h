@@ -1,0 +1,81 @@
+#pragma once
+
+#include "webprocess.h"
+#include "webwire.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace host {
+
+// A page of the web engine, shown in the shell: it paints the frames the
+// engine's process draws and sends it the input it receives, so it fades,
+// moves and stacks as any of the shell's controls.
+class WebPage final : public QWidget
+{
+public:
+    explicit WebPage(QWidget *parent);
+    ~WebPage() override;
+    Q_DISABLE_COPY_MOVE(WebPage)
+
+    template<typename... Fields>
+    void send(web::Kind kind, const Fields &...fields)
+    {
+        m_process->send(kind, m_view, fields...);
+    }
+    // Shows the view the engine opened for a page's new window instead of
+    // this one's.
+    void adopt(qint32 view);
+    // Tells the engine not to show the view it opened.
+    void refuse(qint32 view);
+    // The engine's messages about this page, other than its frames.
+    std::function<void(const web::Message &)> onMessage;
+    // Whether a frame of the page has been shown.
+    bool hasFrame() const { return !m_image.isNull(); }
+    QImage frame() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void receive(const web::Message &message);
+    void takeBuffers(const web::Message &message);
+    void takeFrame(const web::Message &message);
+    void takeComposing(const web::Message &message);
+    void sendMouse(QMouseEvent *event);
+    void sendKey(QKeyEvent *event);
+    void sendGeometry();
+    void sendAll();
+
+    std::shared_ptr<WebProcess> m_process;
+    qint32 m_view = 0;
+    std::array<web::SharedFrame, 2> m_buffers;
+    QSize m_pixels;
+    qreal m_ratio = 1;
+    QImage m_image;
+    bool m_composing = false;
+    QRect m_caret;
+    Qt::InputMethodHints m_hints;
+};
+
+} // namespace host

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "host/webwire.h"
+
+#include <QObject>
+#include <QSize>
+
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
+class QWebEnginePage;
+class EngineView;
+
+// The web engine's side of the conversation with the shell: reads the
+// shell's messages from standard input, keeps the views it opened, and
+// writes what happens in them to the protocol's output. The process ends
+// when the shell closes its input (the shell ended or let go of it).
+class Engine final : public QObject
+{
+public:
+    explicit Engine(int output);
+    ~Engine() override;
+    Q_DISABLE_COPY_MOVE(Engine)
+
+    template<typename... Fields>
+    void send(host::web::Kind kind, qint32 view, const Fields &...fields)
+    {
+        write(host::web::encode(kind, view, fields...));
+    }
+    // A page asks for a new window: a view of its own that the shell is told
+    // of, and decides where to show (or closes).
+    QWebEnginePage *openWindowFor(qint32 opener);
+
+protected:
+    // Paints, cursor changes and menus of every view pass here.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    EngineView *owner(const QObject *object) const;
+    void reportComposing();
+    void readInput();
+    void handle(const host::web::Message &message);
+    void write(const QByteArray &bytes);
+    EngineView *find(qint32 id) const;
+    void input(EngineView &view, const host::web::Message &message);
+
+    int m_output;
+    QSocketNotifier *m_input;
+    host::web::Reader m_reader;
+    std::map<qint32, std::unique_ptr<EngineView>> m_views;
+    // Views the engine opens count down, so they never meet the shell's.
+    qint32 m_nextOwnId = -1;
+};
