@@ -12,6 +12,10 @@
 #include "host/webpage.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTemporaryDir>
+
+#include <csignal>
 
 using Site = SampleSites::Site;
 
@@ -40,7 +44,7 @@ class TestBrowser final : public QObject
 
     // The engine's processes started by this test: its own program and the
     // helpers it starts, found among this process's descendants.
-    static QStringList engineProcesses()
+    static QStringList engineProcesses(QList<int> *pids = nullptr)
     {
         QStringList found;
         QStringList parents{QString::number(QCoreApplication::applicationPid())};
@@ -57,6 +61,8 @@ class TestBrowser final : public QObject
                     QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
                     if (comm.open(QIODevice::ReadOnly))
                         found << QString::fromLatin1(comm.readAll().trimmed());
+                    if (pids)
+                        *pids << pid.trimmed().toInt();
                     parents << QString::fromLatin1(pid.trimmed());
                 }
             }
@@ -217,6 +223,53 @@ private Q_SLOTS:
         QCOMPARE(b.tabCount(), 1);
     }
 
+    // The page takes the keys and the input method's Chinese as it would in
+    // the engine's own window: a click places the caret in its box.
+    void typingIntoAPage()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("form.html")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>form</title></head><body style='margin:0'>"
+                   "<input id='box' style='width:400px;height:40px'></body></html>");
+        file.close();
+        TestShell t;
+        Shell &shell = t.build();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        b.show();
+        t.advance(17 * kFrame);
+        host::BrowserView &v = b.currentView();
+        v.navigate(QUrl::fromLocalFile(file.fileName()).toString());
+        QVERIFY(loaded(v, QStringLiteral("form")));
+        QVERIFY(waitUntil([&] { return v.page()->hasFrame(); }, kLoad));
+        t.click(v, Qt::LeftButton, {1500, 300});
+        // The engine reports the box as taking an input method.
+        const auto composing = [&] {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QCoreApplication::sendEvent(v.page(), &query);
+            return query.value(Qt::ImEnabled).toBool();
+        };
+        QVERIFY(waitUntil(composing, kLoad));
+        QTest::keyClicks(v.page(), QStringLiteral("ab"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("中文"));
+        QCoreApplication::sendEvent(v.page(), &commit);
+        QString value;
+        bool asked = false;
+        const auto typed = [&] {
+            if (!asked) {
+                asked = true;
+                v.runScript(QStringLiteral("document.getElementById('box').value"),
+                            [&](const QString &r) {
+                                value = r;
+                                asked = false;
+                            });
+            }
+            return value == QStringLiteral("ab中文");
+        };
+        QVERIFY2(waitUntil(typed, kLoad), qPrintable(value));
+    }
+
     // The engine runs beside the shell while the browser is open and ends,
     // with every process it started, when the browser closes; it starts
     // again with the next opening.
@@ -243,6 +296,29 @@ private Q_SLOTS:
             };
             QVERIFY2(waitUntil(ended, kLoad), qPrintable(engineProcesses().join(QLatin1Char(' '))));
         }
+    }
+
+    // An engine that ended on its own (it crashed, or was killed) starts
+    // again with the next page or refresh.
+    void engineThatEndedStartsAgain()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        b.show();
+        t.advance(17 * kFrame);
+        host::BrowserView &v = b.currentView();
+        v.navigate(t.sites().url(Site::Developer));
+        QVERIFY(loaded(v, QStringLiteral("Pelorix OS 官网")));
+        QList<int> pids;
+        const QStringList names = engineProcesses(&pids);
+        QCOMPARE(names.first(), QStringLiteral("pelorix-web"));
+        ::kill(pids.first(), SIGKILL);
+        QVERIFY(waitUntil([] { return engineProcesses().isEmpty(); }, kLoad));
+        const int before = t.sites().requestCount(Site::Developer);
+        v.refresh();
+        QVERIFY(waitUntil([&] { return t.sites().requestCount(Site::Developer) > before; }, kLoad));
+        QVERIFY(waitUntil([&] { return v.page()->hasFrame(); }, kLoad));
     }
 
     void refreshAndTitleBarDrag()

@@ -94,10 +94,20 @@ void BrowserView::navigate(const QString &address)
 {
     const QUrl url = PageReader::addressToUrl(address);
     m_url = url;
+    page()->revive();
     page()->send(Kind::Navigate, url);
 }
 
-void BrowserView::refresh() { page()->send(Kind::Refresh); }
+void BrowserView::refresh()
+{
+    // An engine that ended on its own starts again with the page's address.
+    if (page()->revive()) {
+        if (m_url.isValid())
+            page()->send(Kind::Navigate, m_url);
+        return;
+    }
+    page()->send(Kind::Refresh);
+}
 
 void BrowserView::runScript(const QString &source, std::function<void(const QString &)> done)
 {

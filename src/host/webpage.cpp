@@ -17,11 +17,28 @@ WebPage::WebPage(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled);
+    openView();
+}
+
+void WebPage::openView()
+{
     const QScreen *screen = this->screen();
     const qreal ratio = devicePixelRatioF();
     m_process = WebProcess::shared(screen ? screen->geometry().size() * ratio : QSize(1920, 1080),
                                    ratio);
     m_view = m_process->open([this](const web::Message &m) { receive(m); });
+}
+
+bool WebPage::revive()
+{
+    if (m_process->running())
+        return false;
+    m_image = {};
+    m_pixels = {};
+    openView();
+    sendAll();
+    update();
+    return true;
 }
 
 WebPage::~WebPage()

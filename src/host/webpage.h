@@ -32,6 +32,9 @@ public:
     void adopt(qint32 view);
     // Tells the engine not to show the view it opened.
     void refuse(qint32 view);
+    // After the engine ended on its own (it crashed or was killed), a new
+    // engine with an empty view of this page (true); nothing while it runs.
+    bool revive();
     // The engine's messages about this page, other than its frames.
     std::function<void(const web::Message &)> onMessage;
     // Whether a frame of the page has been shown.
@@ -58,6 +61,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void openView();
     void receive(const web::Message &message);
     void takeBuffers(const web::Message &message);
     void takeFrame(const web::Message &message);

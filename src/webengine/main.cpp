@@ -59,6 +59,24 @@ bool offscreenLike(QTemporaryFile &config, const char *size, const char *ratio)
     return true;
 }
 
+// Drawing off any screen is the point: the engine's report that it found
+// no graphics to draw with, and the platform's that it cannot raise a menu
+// or grab the keyboard for one, say nothing the user could act on.
+QtMessageHandler g_next = nullptr;
+
+void quieter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const QStringList expected{QStringLiteral("No suitable graphics backend found"),
+                                      QStringLiteral("This plugin does not support raise()"),
+                                      QStringLiteral("This plugin does not support grabbing the "
+                                                     "keyboard")};
+    if (qstrcmp(context.category, "qt.webenginecontext") == 0
+        || expected.contains(message.trimmed()))
+        return;
+    if (g_next)
+        g_next(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,6 +94,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: bad screen %s %s\n", argv[0], argv[1], argv[2]);
         return 2;
     }
+    g_next = qInstallMessageHandler(quieter);
     qunsetenv("QT_SCALE_FACTOR");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         qputenv("QT_QUICK_BACKEND", "software");
