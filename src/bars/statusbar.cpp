@@ -24,6 +24,17 @@ using namespace std::chrono_literals;
 namespace {
 constexpr auto kSlideInterval = 25ms;
 
+// The width of the widest time "H:mm:ss" can show in a label's font.
+double widestTime(const host::Label &label)
+{
+    double widest = 0;
+    for (char d = '0'; d <= '9'; ++d) {
+        const QString digits(2, QLatin1Char(d));
+        widest = std::max(widest, label.textWidth(digits + u':' + digits + u':' + digits));
+    }
+    return widest + 30; // a pixel or two for the last digit's overhang
+}
+
 QFont clockFont(double points)
 {
     QFont f = host::designFont(QStringLiteral("微软雅黑 Light"), points);
@@ -87,6 +98,8 @@ void StatusBar::loaded()
     // screen gets a proportionally smaller one.
     const double fit = std::min(
             1.0, screen.heightTwips() / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
+    // The large clock is as wide as its text, so that it stays centred.
+    this->e().时间.setAutoSize(true);
     this->e().时间.setFont(clockFont(72 * fit));
     layoutCover();
 }
@@ -183,6 +196,10 @@ void StatusBar::finish()
     e.日期.setWidth(std::max(1575.0, e.日期.textWidth() + 200 + 240));
     e.时间.move(e.日期.width(), 0);
     e.时间.setFont(clockFont(15));
+    // In the bar the time keeps the width of the widest time, so that a tick
+    // draws its digits again and measures nothing.
+    e.时间.setAutoSize(false);
+    e.时间.setWidth(widestTime(e.时间));
     e.时间.setForeColor(Qt::black);
     e.日期.move(200, 0);
     e.日期.setForeColor(Qt::black);

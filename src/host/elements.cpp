@@ -237,9 +237,11 @@ void Label::setWordWrap(bool wordWrap)
     fit();
 }
 
-double Label::textWidth() const
+double Label::textWidth() const { return textWidth(label()->text()); }
+
+double Label::textWidth(const QString &text) const
 {
-    return label()->fontMetrics().horizontalAdvance(label()->text()) * kTwipsPerPixel;
+    return label()->fontMetrics().horizontalAdvance(text) * kTwipsPerPixel;
 }
 
 void Label::fit()

@@ -97,6 +97,8 @@ public:
     void setWordWrap(bool wordWrap);
     // Width of the caption on one line, in twips.
     double textWidth() const;
+    // The width another text would take in the label's font, in twips.
+    double textWidth(const QString &text) const;
     // Sizes the label to its caption now (with auto size on).
     void adjustSize() { fit(); }
 
