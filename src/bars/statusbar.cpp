@@ -60,7 +60,6 @@ StatusBarElements::StatusBarElements(QWidget *surface, Shell &shell)
     时间.setForeColor(Qt::white);
     时间.setFont(clockFont(15));
     时间.setAutoSize(true);
-    时间.setDrawnByCharacter(true);
 }
 
 StatusBar::StatusBar(Shell &shell)

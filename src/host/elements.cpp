@@ -7,9 +7,6 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QPainter>
-#include <QStaticText>
-#include <QEvent>
-#include <QHash>
 #include <QPushButton>
 
 namespace host {
@@ -166,55 +163,6 @@ class ElementLabel final : public QLabel
     Q_OBJECT
 public:
     using QLabel::QLabel;
-    // Draws each character from a layout kept for it (see
-    // Label::setDrawnByCharacter); otherwise as any label.
-    bool byCharacter = false;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (!byCharacter || wordWrap() || !isEnabled()
-            || alignment() != (Qt::AlignLeft | Qt::AlignTop) || text().isEmpty()) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(palette().color(foregroundRole()));
-        QPointF at = contentsRect().topLeft();
-        for (const QChar c : text()) {
-            const Glyph &g = glyph(c);
-            p.drawStaticText(at, g.text);
-            at.rx() += g.advance;
-        }
-    }
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::FontChange)
-            m_glyphs.clear();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    struct Glyph
-    {
-        QStaticText text;
-        qreal advance = 0;
-    };
-    const Glyph &glyph(QChar c)
-    {
-        auto it = m_glyphs.find(c);
-        if (it == m_glyphs.end()) {
-            Glyph g;
-            g.text = QStaticText(QString(c));
-            g.text.setTextFormat(Qt::PlainText);
-            g.text.prepare(QTransform(), font());
-            g.advance = QFontMetricsF(font()).horizontalAdvance(c);
-            it = m_glyphs.insert(c, g);
-        }
-        return *it;
-    }
-    QHash<QChar, Glyph> m_glyphs;
 };
 } // namespace
 
@@ -274,12 +222,6 @@ void Label::setAlignment(Qt::Alignment alignment)
 }
 
 Qt::Alignment Label::alignment() const { return label()->alignment() & Qt::AlignHorizontal_Mask; }
-
-void Label::setDrawnByCharacter(bool byCharacter)
-{
-    static_cast<ElementLabel *>(label())->byCharacter = byCharacter;
-    label()->update();
-}
 
 void Label::setAutoSize(bool autoSize)
 {

@@ -97,10 +97,6 @@ public:
     void setWordWrap(bool wordWrap);
     // Width of the caption on one line, in twips.
     double textWidth() const;
-    // A short text of few distinct characters that changes often (a clock):
-    // each character is laid out once and drawn from that layout after, so
-    // a change costs no shaping of the text (left and top aligned, one line).
-    void setDrawnByCharacter(bool byCharacter);
     // The width another text would take in the label's font, in twips.
     double textWidth(const QString &text) const;
     // Sizes the label to its caption now (with auto size on).
