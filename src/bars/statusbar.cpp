@@ -195,9 +195,6 @@ void StatusBar::finish()
     e.日期.setFont(clockFont(15));
     e.日期.setWidth(std::max(1575.0, e.日期.textWidth() + 200 + 240));
     e.时间.move(e.日期.width(), 0);
-    // The date ends where the time begins: a tick of the time then draws
-    // nothing of the date.
-    e.日期.setWidth(e.日期.width() - 200);
     e.时间.setFont(clockFont(15));
     // In the bar the time keeps the width of the widest time, so that a tick
     // draws its digits again and measures nothing.
