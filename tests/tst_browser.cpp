@@ -12,6 +12,7 @@
 #include "host/webpage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
 
@@ -284,6 +285,20 @@ private Q_SLOTS:
             b.currentView().navigate(t.sites().url(Site::Developer));
             QVERIFY(loaded(b.currentView(), QStringLiteral("Pelorix OS 官网")));
             QVERIFY(waitUntil([&] { return b.currentView().page()->hasFrame(); }, kLoad));
+            // A page at rest sends no frames: taking one must not count as
+            // a change of the page (it paints the view), or frames would
+            // follow each other for good.
+            int frames = -1;
+            QElapsedTimer quiet;
+            const auto atRest = [&] {
+                const int now = b.currentView().page()->framesShown();
+                if (now != frames) {
+                    frames = now;
+                    quiet.start();
+                }
+                return quiet.elapsed() > 500;
+            };
+            QVERIFY2(waitUntil(atRest, kLoad), qPrintable(QString::number(frames)));
             QVERIFY2(engineProcesses().contains(QStringLiteral("pelorix-web")),
                      qPrintable(engineProcesses().join(QLatin1Char(' '))));
             t.click(b.closeButton(), Qt::LeftButton, {100, 100});

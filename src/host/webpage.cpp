@@ -126,9 +126,11 @@ void WebPage::takeFrame(const web::Message &message)
     quint8 buffer = 0;
     if (!(in >> frame >> buffer).ok() || buffer > 1 || m_pixels.isEmpty())
         return;
-    m_image = QImage(m_buffers[buffer].data(), m_pixels.width(), m_pixels.height(),
-                     m_pixels.width() * 4, QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(m_ratio);
+    // Read-only: the buffer is mapped so, and the image never writes to it.
+    const uchar *pixels = m_buffers[buffer].data();
+    m_image = QImage(pixels, m_pixels.width(), m_pixels.height(), m_pixels.width() * 4,
+                     QImage::Format_ARGB32_Premultiplied);
+    ++m_framesShown;
     // From now on only this buffer is read: the engine may write the other.
     send(Kind::FrameShown, frame);
     update();
@@ -157,9 +159,11 @@ void WebPage::paintEvent(QPaintEvent *event)
         p.fillRect(event->rect(), Qt::white);
         return;
     }
-    p.drawImage(QPointF(0, 0), m_image);
+    // The frame's pixels are the screen's: drawn at the ratio they were
+    // made for, one to one (setting the ratio on the image would copy it).
+    const QSizeF shown = QSizeF(m_image.size()) / m_ratio;
+    p.drawImage(QRectF(QPointF(0, 0), shown), m_image);
     // A frame of an older size leaves the rest of the page white.
-    const QSizeF shown = m_image.deviceIndependentSize();
     if (shown.width() < width())
         p.fillRect(QRectF(shown.width(), 0, width() - shown.width(), height()), Qt::white);
     if (shown.height() < height())

@@ -40,6 +40,8 @@ public:
     // Whether a frame of the page has been shown.
     bool hasFrame() const { return !m_image.isNull(); }
     QImage frame() const { return m_image; }
+    // How many frames of the engine's have been shown.
+    int framesShown() const { return m_framesShown; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,6 +79,7 @@ private:
     QSize m_pixels;
     qreal m_ratio = 1;
     QImage m_image;
+    int m_framesShown = 0;
     bool m_composing = false;
     QRect m_caret;
     Qt::InputMethodHints m_hints;

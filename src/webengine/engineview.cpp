@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -123,6 +124,8 @@ void EngineView::setShown(bool shown)
 
 void EngineView::paintedSoon()
 {
+    if (m_capturing)
+        return;
     m_dirty = true;
     if (m_shown && !m_waiting && !m_captureTimer.isActive())
         m_captureTimer.start();
@@ -149,6 +152,7 @@ void EngineView::capture()
     image.setDevicePixelRatio(m_ratio);
     image.fill(Qt::white);
     {
+        const QScopedValueRollback capturing(m_capturing, true);
         QPainter p(&image);
         m_view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
         // The page's menus and lists are windows of their own here: each is

@@ -37,7 +37,8 @@ public:
     void setFocused(bool focused);
     // The window that input at a point of the view goes to.
     QWindow *window() const;
-    // Something in the view or in one of its menus painted.
+    // Something in the view or in one of its menus painted (not for a
+    // frame being taken: drawing the view into a frame paints it too).
     void paintedSoon();
     // Whether the widget belongs to this view (itself, or a menu it opened).
     bool owns(const QWidget *widget) const;
@@ -56,6 +57,7 @@ private:
     bool m_shown = false;
     bool m_waiting = false; // a frame is out that the shell has not moved to
     bool m_dirty = false;
+    bool m_capturing = false;
     int m_next = 0; // the buffer the next frame goes into
     quint32 m_frame = 0;
     QTimer m_captureTimer;
