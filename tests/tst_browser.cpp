@@ -83,6 +83,8 @@ private Q_SLOTS:
         QVERIFY(C(b).SSTab1.isVisible());
         QCOMPARE(b.tabCount(), 1);
         QCOMPARE(C(b).SSTab1.caption(0), QStringLiteral("空白页"));
+        // An empty page needs no engine: it starts with the first page.
+        QVERIFY(engineProcesses().isEmpty());
         QCOMPARE(C(b).地址栏.text(), BrowserWindow::placeholder());
         QVERIFY(!C(b).关闭标签.isVisible());
         // A click clears only the exact placeholder.

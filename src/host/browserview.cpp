@@ -94,14 +94,14 @@ void BrowserView::navigate(const QString &address)
 {
     const QUrl url = PageReader::addressToUrl(address);
     m_url = url;
-    page()->revive();
+    page()->start();
     page()->send(Kind::Navigate, url);
 }
 
 void BrowserView::refresh()
 {
-    // An engine that ended on its own starts again with the page's address.
-    if (page()->revive()) {
+    // A page whose engine ended on its own starts again with its address.
+    if (page()->start()) {
         if (m_url.isValid())
             page()->send(Kind::Navigate, m_url);
         return;
@@ -113,6 +113,7 @@ void BrowserView::runScript(const QString &source, std::function<void(const QStr
 {
     const qint32 request = ++m_nextScript;
     m_scripts[request] = std::move(done);
+    page()->start();
     page()->send(Kind::RunScript, request, source);
 }
 

@@ -17,25 +17,24 @@ WebPage::WebPage(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled);
-    openView();
 }
 
-void WebPage::openView()
+std::shared_ptr<WebProcess> WebPage::process() const
 {
     const QScreen *screen = this->screen();
     const qreal ratio = devicePixelRatioF();
-    m_process = WebProcess::shared(screen ? screen->geometry().size() * ratio : QSize(1920, 1080),
-                                   ratio);
-    m_view = m_process->open([this](const web::Message &m) { receive(m); });
+    return WebProcess::shared(screen ? screen->geometry().size() * ratio : QSize(1920, 1080),
+                              ratio);
 }
 
-bool WebPage::revive()
+bool WebPage::start()
 {
-    if (m_process->running())
+    if (m_process && m_process->running())
         return false;
     m_image = {};
     m_pixels = {};
-    openView();
+    m_process = process();
+    m_view = m_process->open([this](const web::Message &m) { receive(m); });
     sendAll();
     update();
     return true;
@@ -44,12 +43,16 @@ bool WebPage::revive()
 WebPage::~WebPage()
 {
     m_image = {};
-    m_process->close(m_view);
+    if (m_process)
+        m_process->close(m_view);
 }
 
 void WebPage::adopt(qint32 view)
 {
-    m_process->close(m_view);
+    // The view lives in the engine that is running: the opener's.
+    if (m_process)
+        m_process->close(m_view);
+    m_process = process();
     m_image = {};
     m_view = view;
     m_process->adopt(view, [this](const web::Message &m) { receive(m); });
@@ -59,7 +62,11 @@ void WebPage::adopt(qint32 view)
     update();
 }
 
-void WebPage::refuse(qint32 view) { m_process->close(view); }
+void WebPage::refuse(qint32 view)
+{
+    if (m_process)
+        m_process->close(view);
+}
 
 void WebPage::sendGeometry()
 {

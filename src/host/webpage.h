@@ -25,16 +25,19 @@ public:
     template<typename... Fields>
     void send(web::Kind kind, const Fields &...fields)
     {
-        m_process->send(kind, m_view, fields...);
+        // Before its first page there is nothing to show or to tell.
+        if (m_process)
+            m_process->send(kind, m_view, fields...);
     }
     // Shows the view the engine opened for a page's new window instead of
     // this one's.
     void adopt(qint32 view);
     // Tells the engine not to show the view it opened.
     void refuse(qint32 view);
-    // After the engine ended on its own (it crashed or was killed), a new
-    // engine with an empty view of this page (true); nothing while it runs.
-    bool revive();
+    // An engine with a view of this page, started with its first page (an
+    // empty browser starts none) and again after the engine ended on its
+    // own (it crashed or was killed): true when the view is new.
+    bool start();
     // The engine's messages about this page, other than its frames.
     std::function<void(const web::Message &)> onMessage;
     // Whether a frame of the page has been shown.
@@ -63,7 +66,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void openView();
+    std::shared_ptr<WebProcess> process() const;
     void receive(const web::Message &message);
     void takeBuffers(const web::Message &message);
     void takeFrame(const web::Message &message);
