@@ -30,6 +30,14 @@ class TestBrowser final : public QObject
     {
         return waitUntil([&] { return !v.isLoading() && v.title() == title; }, kLoad);
     }
+    // The browser, opened and faded in.
+    static BrowserWindow &openBrowser(TestShell &t, Shell &shell)
+    {
+        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
+        b.show();
+        t.advance(17 * kFrame);
+        return b;
+    }
     static void enter(TestShell &t, BrowserWindow &b, const QString &text)
     {
         QLineEdit *edit = C(b).地址栏.edit();
@@ -101,9 +109,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         QLineEdit *edit = C(b).地址栏.edit();
         edit->setText(QStringLiteral("hello world"));
         // Inside "hello", past the box's small inner margin.
@@ -124,16 +130,25 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         host::BrowserView &v = b.currentView();
         enter(t, b, QStringLiteral("127.0.0.1:9/nothing"));
         QVERIFY2(loaded(v, QStringLiteral("无法访问此页面")), qPrintable(v.title()));
         // A right click in the page: the engine's menu, in Chinese.
         QVERIFY(waitUntil([&] { return v.page()->hasFrame(); }, kLoad));
-        t.click(v, Qt::RightButton, {3000, 3000});
-        QVERIFY(waitUntil([&] { return v.menuTexts().contains(QStringLiteral("后退")); }, kLoad));
+        // A click while the engine still puts the page in place may find no
+        // page to ask for a menu: it is tried again until one shows.
+        QElapsedTimer sinceClick;
+        const auto menuShown = [&] {
+            if (v.menuTexts().contains(QStringLiteral("后退")))
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+                t.click(v, Qt::RightButton, {3000, 3000});
+                sinceClick.start();
+            }
+            return false;
+        };
+        QVERIFY2(waitUntil(menuShown, kLoad), qPrintable(v.menuTexts().join(QLatin1Char('|'))));
         QVERIFY2(v.menuTexts().contains(QStringLiteral("重新加载")),
                  qPrintable(v.menuTexts().join(QLatin1Char('|'))));
         const int before = t.sites().requestCount(Site::Developer);
@@ -160,9 +175,7 @@ private Q_SLOTS:
         TestShell t;
         typed.replace(QStringLiteral("PORT"), QString::number(t.sites().port()));
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         enter(t, b, typed);
         host::BrowserView &v = b.currentView();
         const QString title
@@ -181,9 +194,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         C(b).地址栏.edit()->setFocus();
         QTest::keyClick(C(b).地址栏.edit(), Qt::Key_Return);
         QVERIFY(loaded(b.currentView(),
@@ -194,9 +205,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         b.webBrowser(0).navigate(t.sites().url(Site::Developer));
         QVERIFY(loaded(b.webBrowser(0), QStringLiteral("Pelorix OS 官网")));
 
@@ -238,19 +247,25 @@ private Q_SLOTS:
         file.close();
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         host::BrowserView &v = b.currentView();
         v.navigate(QUrl::fromLocalFile(file.fileName()).toString());
         QVERIFY(loaded(v, QStringLiteral("form")));
         QVERIFY(waitUntil([&] { return v.page()->hasFrame(); }, kLoad));
-        t.click(v, Qt::LeftButton, {1500, 300});
         // The engine reports the box as taking an input method.
+        // The click is tried again while the engine still puts the page in
+        // place (see engineSpeaksChinese).
+        QElapsedTimer sinceClick;
         const auto composing = [&] {
             QInputMethodQueryEvent query(Qt::ImEnabled);
             QCoreApplication::sendEvent(v.page(), &query);
-            return query.value(Qt::ImEnabled).toBool();
+            if (query.value(Qt::ImEnabled).toBool())
+                return true;
+            if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+                t.click(v, Qt::LeftButton, {1500, 300});
+                sinceClick.start();
+            }
+            return false;
         };
         QVERIFY(waitUntil(composing, kLoad));
         QTest::keyClicks(v.page(), QStringLiteral("ab"));
@@ -321,9 +336,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
-        b.show();
-        t.advance(17 * kFrame);
+        BrowserWindow &b = openBrowser(t, shell);
         host::BrowserView &v = b.currentView();
         v.navigate(t.sites().url(Site::Developer));
         QVERIFY(loaded(v, QStringLiteral("Pelorix OS 官网")));
