@@ -42,7 +42,6 @@ public:
     std::function<void(const web::Message &)> onMessage;
     // Whether a frame of the page has been shown.
     bool hasFrame() const { return !m_image.isNull(); }
-    QImage frame() const { return m_image; }
     // How many frames of the engine's have been shown.
     int framesShown() const { return m_framesShown; }
 

@@ -48,15 +48,6 @@ WebProcess::WebProcess(QSize screenPixels, qreal ratio)
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &WebProcess::readOutput);
-    const auto ended = [this] {
-        if (const auto handler = onEnded)
-            handler();
-    };
-    connect(m_process, &QProcess::finished, this, ended);
-    connect(m_process, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            ended();
-    });
     m_process->start(program(),
                      {QStringLiteral("%1x%2").arg(screenPixels.width()).arg(screenPixels.height()),
                       QString::number(ratio)});

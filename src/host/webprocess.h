@@ -41,8 +41,6 @@ public:
     {
         write(web::encode(kind, view, fields...));
     }
-    // Called when the engine ended on its own (it crashed or was killed).
-    std::function<void()> onEnded;
     bool running() const;
 
 private:

@@ -120,7 +120,6 @@ public:
     bool open(const QString &path, qsizetype bytes);
     QString path() const { return m_path; }
     uchar *data() const { return m_data; }
-    qsizetype size() const { return m_size; }
 
 private:
     void release();

@@ -4,8 +4,6 @@
 
 #include "host/pagereader.h"
 
-#include <QGuiApplication>
-#include <QInputMethodQueryEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QWebEngineLoadingInfo>
