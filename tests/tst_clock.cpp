@@ -1,9 +1,11 @@
-// The manual clock: tick order, the shortest interval, timers that go away.
+// The manual clock: tick order, the shortest interval, timers that go away;
+// what the real clock sleeps through.
 #include "host/clock.h"
 
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -71,6 +73,57 @@ private Q_SLOTS:
         QCOMPARE(late, 0);
         clock.advance(1);
         QCOMPARE(late, 1);
+    }
+
+    // The real clock sleeps until the next timer whose tick would change
+    // something. Asking a polling timer costs a file's stamp, so it is asked
+    // only where its answer could wake the clock sooner.
+    void sleepsThroughIdlePollers_data()
+    {
+        QTest::addColumn<QList<int>>("intervals");
+        QTest::addColumn<QList<int>>("idle"); // -1 never asked, 0 busy, 1 idle
+        QTest::addColumn<qint64>("wakeAt");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("a poller due with the second is not asked")
+                << QList<int>{1000, 1000} << QList<int>{-1, 1} << qint64(1000) << 0;
+        QTest::newRow("a poller due after the second is not asked")
+                << QList<int>{1000, 3000} << QList<int>{-1, 0} << qint64(1000) << 0;
+        QTest::newRow("an earlier busy poller wakes it sooner")
+                << QList<int>{1000, 500} << QList<int>{-1, 0} << qint64(500) << 1;
+        QTest::newRow("an earlier idle poller is slept through")
+                << QList<int>{1000, 500} << QList<int>{-1, 1} << qint64(1000) << 1;
+        QTest::newRow("only idle pollers: nothing to wake for")
+                << QList<int>{500, 700} << QList<int>{1, 1} << qint64(-1) << 2;
+        QTest::newRow("only pollers, the later one busy")
+                << QList<int>{500, 700} << QList<int>{1, 0} << qint64(700) << 2;
+    }
+    void sleepsThroughIdlePollers()
+    {
+        QFETCH(QList<int>, intervals);
+        QFETCH(QList<int>, idle);
+        QFETCH(qint64, wakeAt);
+        QFETCH(int, asked);
+        // The real clock's choice, without its Qt timer.
+        class SleepingClock final : public host::Clock
+        {
+        public:
+            qint64 now() const override { return 0; }
+            qint64 wakeAt() const { return nextDue(true); }
+        } clock;
+        int questions = 0;
+        std::vector<std::unique_ptr<host::Timer>> timers;
+        for (qsizetype i = 0; i < intervals.size(); ++i) {
+            timers.push_back(std::make_unique<host::Timer>(
+                    clock, std::chrono::milliseconds(intervals[i]), true));
+            if (idle[i] >= 0) {
+                timers.back()->setIdleWhen([&questions, isIdle = idle[i] == 1] {
+                    ++questions;
+                    return isIdle;
+                });
+            }
+        }
+        QCOMPARE(clock.wakeAt(), wakeAt);
+        QCOMPARE(questions, asked);
     }
 };
 

@@ -5,10 +5,13 @@
 #include "apps/weather/weatherwindow.h"
 #include "bars/statusbar.h"
 #include "core/bootscreen.h"
+#include "host/elements.h"
+#include "host/fonts.h"
 #include "testmain.h"
 #include "testshell.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -121,6 +124,49 @@ private Q_SLOTS:
             }
         }
         QCOMPARE_LE(blendError(t.screen(), *form, !tick), 3);
+    }
+
+    // A still is mended by drawing only the part that changed, so a label
+    // asked for any part of itself must draw there exactly what it draws
+    // whole, up to the last sliver of a glyph that leans past its advance.
+    void aLabelDrawnInPartMatchesItDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("a date, left as in the bar")
+                << "2026年12月13日 星期日" << int(Qt::AlignLeft) << false;
+        QTest::newRow("centred") << "10:59:58" << int(Qt::AlignHCenter) << false;
+        QTest::newRow("right") << "10:59:58" << int(Qt::AlignRight) << false;
+        QTest::newRow("italic, the last letter leaning out")
+                << "Pelorix fff" << int(Qt::AlignLeft) << true;
+    }
+    void aLabelDrawnInPartMatchesItDrawnWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, italic);
+        QWidget parent;
+        host::Label label(&parent, text);
+        QFont font = host::designFont(QStringLiteral("微软雅黑 Light"), 15);
+        font.setItalic(italic);
+        label.setFont(font);
+        label.setAlignment(Qt::Alignment(alignment));
+        label.setGeometry(0, 0, 6000, 375);
+        QLabel *shown = label.label();
+        const auto draw = [shown](const QRegion &part) {
+            QImage image(shown->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            shown->render(&image, part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+            return image;
+        };
+        const QImage whole = draw(QRegion(shown->rect()));
+        QVERIFY(whole != draw(QRegion(0, 0, 1, 1))); // there is ink to miss
+        for (int x = 0; x < whole.width(); ++x) {
+            const QImage column = draw(QRegion(x, 0, 1, whole.height()));
+            QVERIFY2(column.copy(x, 0, 1, whole.height()) == whole.copy(x, 0, 1, whole.height()),
+                     qPrintable(QStringLiteral("column %1 of %2").arg(x).arg(whole.width())));
+        }
     }
 };
 

@@ -29,9 +29,16 @@ qint64 Clock::nextDue(bool skipIdle) const
 {
     qint64 best = -1;
     for (const Timer *t : m_timers) {
-        if (skipIdle && t->m_enabled && t->m_idle && t->m_idle())
-            continue;
-        if (t->m_enabled && (best < 0 || t->m_due < best))
+        if (t->m_enabled && !(skipIdle && t->m_idle) && (best < 0 || t->m_due < best))
+            best = t->m_due;
+    }
+    if (!skipIdle)
+        return best;
+    // Asking whether a timer is idle can cost (a file's stamp is read), and
+    // the answer only matters for one due before every timer that wakes
+    // anyway (the clock's own second).
+    for (const Timer *t : m_timers) {
+        if (t->m_enabled && t->m_idle && (best < 0 || t->m_due < best) && !t->m_idle())
             best = t->m_due;
     }
     return best;

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 
 namespace host {
@@ -163,6 +165,53 @@ class ElementLabel final : public QLabel
     Q_OBJECT
 public:
     using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        // A neighbour's repaint that reaches only the empty part of a
+        // transparent label (the bar's time beside the date, each second)
+        // has nothing of it to draw: skip laying its text out for that.
+        if (!autoFillBackground() && !event->region().intersects(inkBounds()))
+            return;
+        QLabel::paintEvent(event);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_inkFor.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    // Where the text can leave ink: its line box where the alignment puts
+    // it, widened by half a line each way for overhangs. Anything that is
+    // not one plain line of text counts as the whole label.
+    QRect inkBounds() const
+    {
+        if (textFormat() != Qt::PlainText || wordWrap() || text().isEmpty() || frameWidth() > 0
+            || !pixmap().isNull())
+            return rect();
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (m_inkFor != text() || m_inkSize != size() || m_inkAlign != align
+            || m_inkInset != margin() + std::max(indent(), 0)) {
+            m_inkFor = text();
+            m_inkSize = size();
+            m_inkAlign = align;
+            m_inkInset = margin() + std::max(indent(), 0);
+            const QFontMetrics metrics = fontMetrics();
+            const int spare = metrics.height() / 2 + m_inkInset;
+            const QRect line = metrics.boundingRect(contentsRect(), int(align), text());
+            m_ink = line.adjusted(-spare, -spare, spare, spare);
+        }
+        return m_ink;
+    }
+
+    mutable QString m_inkFor;
+    mutable QSize m_inkSize;
+    mutable Qt::Alignment m_inkAlign;
+    mutable int m_inkInset = 0;
+    mutable QRect m_ink;
 };
 } // namespace
 
