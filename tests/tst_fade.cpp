@@ -6,12 +6,15 @@
 #include "bars/statusbar.h"
 #include "core/bootscreen.h"
 #include "host/elements.h"
+#include "host/fadeeffect.h"
 #include "host/fonts.h"
 #include "testmain.h"
 #include "testshell.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPixmapCache>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -124,6 +127,72 @@ private Q_SLOTS:
             }
         }
         QCOMPARE_LE(blendError(t.screen(), *form, !tick), 3);
+    }
+
+    // Each step of a fade-in as it is drawn: the still is taken before the
+    // first step and afresh every few steps, into the buffer of the last
+    // one, and each step must still be the window blended with what lies
+    // beneath it.
+    void everyStepOfAFadeInLooksBlended()
+    {
+        // A large window's still is too big for Qt's pixmap cache: none is
+        // kept there, as none would be for it.
+        const int cacheLimit = QPixmapCache::cacheLimit();
+        QPixmapCache::setCacheLimit(0);
+        const auto restore = qScopeGuard([cacheLimit] { QPixmapCache::setCacheLimit(cacheLimit); });
+        QWidget screen;
+        screen.resize(320, 200);
+        QPalette dark = screen.palette();
+        dark.setColor(QPalette::Window, QColor(20, 40, 90));
+        screen.setPalette(dark);
+        screen.setAutoFillBackground(true);
+        // A window of a panel with a caption, and a shade of half its
+        // strength straight over the screen.
+        auto *form = new QWidget(&screen);
+        form->setGeometry(40, 30, 220, 120);
+        const auto filled = [form](QRect place, QColor colour) {
+            auto *part = new QWidget(form);
+            part->setGeometry(place);
+            QPalette palette = part->palette();
+            palette.setColor(QPalette::Window, colour);
+            part->setPalette(palette);
+            part->setAutoFillBackground(true);
+            return part;
+        };
+        QWidget *panel = filled({0, 0, 220, 60}, QColor(240, 240, 240));
+        filled({0, 60, 220, 60}, QColor(255, 255, 255, 128));
+        host::Label caption(panel, QStringLiteral("正在获取天气信息..."));
+        caption.setFont(host::designFont(QStringLiteral("微软雅黑"), 12));
+        caption.setGeometry(150, 150, 3000, 450);
+        auto *effect = new host::FadeEffect(form);
+        form->setGraphicsEffect(effect);
+        const auto grab = [&screen] {
+            return screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        effect->setOpacity(1.0);
+        const QImage whole = grab();
+        effect->setOpacity(0.0);
+        const QImage beneath = grab();
+        effect->takeStill(); // as a window does before its first step
+        for (int step = 1; step < 17; ++step) {
+            const double a = step / 17.0;
+            effect->setOpacity(a);
+            const QImage shown = grab();
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    for (const int shift : {16, 8, 0}) {
+                        const auto channel = [shift](QRgb c) { return int((c >> shift) & 0xff); };
+                        const double expected = a * channel(whole.pixel(x, y))
+                                + (1 - a) * channel(beneath.pixel(x, y));
+                        worst = std::max(
+                                worst, int(std::abs(channel(shown.pixel(x, y)) - expected) + 0.5));
+                    }
+                }
+            }
+            QVERIFY2(worst <= 3,
+                     qPrintable(QStringLiteral("step %1: off by %2").arg(step).arg(worst)));
+        }
     }
 
     // A still is mended by drawing only the part that changed, so a label

@@ -235,6 +235,7 @@ void ChromeWindow::loaded()
     host::logAnimation("fade-in", true);
     e.fadeIn.setEnabled(true);
     contentLoaded();
+    prepareFade();
 }
 
 void ChromeWindow::closePressed()

@@ -69,8 +69,49 @@ bool FadeEffect::refreshPart(QPainter *painter, const QRect &device)
     return true;
 }
 
+bool FadeEffect::retakeInPlace()
+{
+    // A new still in the buffer of the last one: a large window's still
+    // taken afresh costs a new buffer of its size (on a 4K screen, tens of
+    // megabytes to map, clear and give back) every few steps of its fade.
+    if (!m_form || m_still.isNull() || !m_still.isDetached())
+        return false;
+    {
+        QPainter still(&m_still);
+        still.setCompositionMode(QPainter::CompositionMode_Source);
+        still.fillRect(QRect(QPoint(0, 0), m_stillSize), Qt::transparent);
+    }
+    m_form->render(&m_still, QPoint(), QRegion(QRect(QPoint(0, 0), m_stillSize)),
+                   QWidget::DrawChildren);
+    return true;
+}
+
+void FadeEffect::takeStill()
+{
+    if (!m_form || m_opacity >= 1.0)
+        return;
+    const QSize size = m_form->size();
+    const double ratio = m_form->devicePixelRatioF();
+    QPixmap still((QSizeF(size) * ratio).toSize());
+    still.setDevicePixelRatio(ratio);
+    still.fill(Qt::transparent);
+    // Rendering the form asks this effect to draw it: it draws the form as
+    // it is, without its opacity.
+    m_takingStill = true;
+    m_form->render(&still, QPoint(), QRegion(QRect(QPoint(0, 0), size)), QWidget::DrawChildren);
+    m_takingStill = false;
+    m_still = still;
+    m_stillSize = size;
+    m_drawsOfStill = 0;
+    m_stillCurrent = false;
+}
+
 void FadeEffect::draw(QPainter *painter)
 {
+    if (m_takingStill) {
+        drawSource(painter);
+        return;
+    }
     if (m_opacity <= 0.0)
         return;
     if (m_opacity >= 1.0) {
@@ -89,6 +130,9 @@ void FadeEffect::draw(QPainter *painter)
     const bool rising = m_opacity > m_drawnOpacity;
     if (!fading && m_stillCurrent && size == m_stillSize && refreshPart(painter, device)) {
         // Only the part that changed (a clock's digits) was drawn again.
+    } else if (fading && rising && m_drawsOfStill >= kStillDraws && size == m_stillSize
+               && retakeInPlace()) {
+        m_drawsOfStill = 0;
     } else if (m_still.isNull() || !fading || !fits || (rising && m_drawsOfStill >= kStillDraws)) {
         QPoint offset;
         m_still = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);

@@ -25,6 +25,9 @@ public:
     void setOpacity(double opacity);
     double opacity() const { return m_opacity; }
     void setContentAnchored(bool anchored) { m_anchored = anchored; }
+    // Takes the still a fade draws from now, while nothing shows of the
+    // form yet, so that its first step draws no more than the others.
+    void takeStill();
 
 protected:
     void draw(QPainter *painter) override;
@@ -32,11 +35,13 @@ protected:
 
 private:
     bool refreshPart(QPainter *painter, const QRect &device);
+    bool retakeInPlace();
     QWidget *m_form;
     bool m_stillCurrent = false;
     double m_opacity = 1.0;
     double m_drawnOpacity = -1.0;
     bool m_anchored = false;
+    bool m_takingStill = false;
     int m_drawsOfStill = 0;
     QPixmap m_still;
     QSize m_stillSize; // the form's size, in its own coordinates, when taken

@@ -229,6 +229,12 @@ void Form::setContentAnchored(bool anchored)
         m_effect->setContentAnchored(anchored);
 }
 
+void Form::prepareFade()
+{
+    if (m_effect)
+        m_effect->takeStill();
+}
+
 void Form::clearOpaquePainting()
 {
     // Children that paint opaquely straight to the backing store skip a
