@@ -172,7 +172,8 @@ protected:
         // A neighbour's repaint that reaches only the empty part of a
         // transparent label (the bar's time beside the date, each second)
         // has nothing of it to draw: skip laying its text out for that.
-        if (!autoFillBackground() && !event->region().intersects(inkBounds()))
+        if (!autoFillBackground() && !event->rect().contains(rect())
+            && !event->region().intersects(inkBounds()))
             return;
         QLabel::paintEvent(event);
     }
