@@ -16,6 +16,9 @@
 #include "host/residency.h"
 #include "host/screen.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +26,8 @@ using namespace std::chrono_literals;
 
 namespace {
 constexpr auto kSlideInterval = 25ms;
+// Long enough for the desktop's first frames after the cover.
+constexpr auto kFontPagesSettle = 2s;
 
 // The width of the widest time "H:mm:ss" can show in a label's font.
 double widestTime(const host::Label &label)
@@ -217,4 +222,8 @@ void StatusBar::finish()
         shell.desktop().focusFirstIcon();
     e.Timer1.setEnabled(false);
     host::logAnimation("roll-up", false);
+    // The desktop's first frames (its icons' captions, the dock) read the
+    // font files again; once they are drawn, their glyphs are cached and the
+    // pages can go back once more.
+    QTimer::singleShot(kFontPagesSettle, qApp, &host::releaseFontPages);
 }
