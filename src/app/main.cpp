@@ -23,6 +23,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 #include <malloc.h>
@@ -53,16 +54,19 @@ void reportTime(const char *what)
 }
 
 // Reports the first paint of the widget it watches.
-class PaintReport final : public QObject
+// Reports the first repaint of the screen once something shows (a window
+// that fades in has drawn its first step).
+class ShownReport final : public QObject
 {
 public:
-    explicit PaintReport(const char *what)
+    ShownReport(const char *what, std::function<bool()> shown)
         : m_what(what)
+        , m_shown(std::move(shown))
     {
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::UpdateRequest && m_shown()) {
             reportTime(m_what);
             watched->removeEventFilter(this);
         }
@@ -71,6 +75,7 @@ public:
 
 private:
     const char *m_what;
+    std::function<bool()> m_shown;
 };
 
 } // namespace
@@ -167,19 +172,25 @@ int main(int argc, char *argv[])
     config.unwritableFolder = unwritable;
     config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
     PelorixShell shell(config);
-    PaintReport browserPaint("browser-painted");
+    Browser *shownBrowser = nullptr;
+    ShownReport browserShown("browser-painted", [&shownBrowser] {
+        return shownBrowser && shownBrowser->window().opacity() > 0;
+    });
     if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
         WindowLinks &links = shell.shell().links;
         links.showCoverAndDesktop = [handOver = links.showCoverAndDesktop] {
             handOver();
             reportTime("cover-shown");
         };
-        // The browser's library loaded, and its window's first paint.
-        links.browser = [load = links.browser, &browserPaint, first = true]() mutable {
+        // The browser's library loaded, and the first frame its window shows
+        // in (its first step of the fade-in).
+        links.browser = [load = links.browser, &browserShown, &shownBrowser, &screen,
+                         first = true]() mutable {
             Browser *browser = load();
             if (browser && std::exchange(first, false)) {
                 reportTime("browser-loaded");
-                browser->window().surface()->installEventFilter(&browserPaint);
+                shownBrowser = browser;
+                screen.installEventFilter(&browserShown);
             }
             return browser;
         };
