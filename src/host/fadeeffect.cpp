@@ -76,11 +76,7 @@ bool FadeEffect::retakeInPlace()
     // megabytes to map, clear and give back) every few steps of its fade.
     if (!m_form || m_still.isNull() || !m_still.isDetached())
         return false;
-    {
-        QPainter still(&m_still);
-        still.setCompositionMode(QPainter::CompositionMode_Source);
-        still.fillRect(QRect(QPoint(0, 0), m_stillSize), Qt::transparent);
-    }
+    m_still.fill(Qt::transparent); // in place: the pixmap is this effect's alone
     m_form->render(&m_still, QPoint(), QRegion(QRect(QPoint(0, 0), m_stillSize)),
                    QWidget::DrawChildren);
     return true;
@@ -92,7 +88,9 @@ void FadeEffect::takeStill()
         return;
     const QSize size = m_form->size();
     const double ratio = m_form->devicePixelRatioF();
-    QPixmap still((QSizeF(size) * ratio).toSize());
+    // The device pixels the form covers, a partly covered one included, as
+    // a still taken while drawing has them.
+    QPixmap still(QRectF(QPointF(0, 0), QSizeF(size) * ratio).toAlignedRect().size());
     still.setDevicePixelRatio(ratio);
     still.fill(Qt::transparent);
     // Rendering the form asks this effect to draw it: it draws the form as
