@@ -13,6 +13,9 @@ namespace host {
 namespace {
 // How long an engine told to end may take before it is made to.
 constexpr auto kEndBound = 5s;
+// How long the program's exit lets an engine end on its own, then after
+// being made to.
+constexpr auto kQuitBound = 300ms;
 
 QString &program()
 {
@@ -48,6 +51,18 @@ WebProcess::WebProcess(QSize screenPixels, qreal ratio)
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(m_process, &QProcess::readyReadStandardOutput, this, &WebProcess::readOutput);
+    // The program is quitting with the engine still there (a page open, or
+    // the engine still ending): it is given a moment to end on its own, then
+    // made to, so that it neither outlives the program nor holds up its exit.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_process, [process = m_process] {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        process->closeWriteChannel();
+        if (!process->waitForFinished(int(kQuitBound.count()))) {
+            process->kill();
+            process->waitForFinished(int(kQuitBound.count()));
+        }
+    });
     m_process->start(program(),
                      {QStringLiteral("%1x%2").arg(screenPixels.width()).arg(screenPixels.height()),
                       QString::number(ratio)});
