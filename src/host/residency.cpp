@@ -29,10 +29,15 @@ qint64 releaseMappedPages(const QStringList &names)
         const quintptr end = range.value(1).toULongLong(&ok2, 16);
         if (!ok1 || !ok2 || end <= start)
             continue;
-#ifdef MADV_PAGEOUT
-        if (madvise(reinterpret_cast<void *>(start), end - start, MADV_PAGEOUT) == 0)
+        // Only a mapping that cannot have been written: its pages are the
+        // file's own and come back from it unchanged. They are let go of
+        // rather than pushed out of the system's cache, which the kernel
+        // allows only to the file's owner (root, for the fonts): so a normal
+        // user's program lets go of them too.
+        if (f.at(1).contains('w'))
+            continue;
+        if (madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED) == 0)
             released += qint64(end - start) / 1024;
-#endif
     }
     return released;
 }
