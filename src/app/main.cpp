@@ -53,7 +53,6 @@ void reportTime(const char *what)
                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
 }
 
-// Reports the first paint of the widget it watches.
 // Reports the first repaint of the screen once something shows (a window
 // that fades in has drawn its first step).
 class ShownReport final : public QObject

@@ -69,6 +69,17 @@ bool FadeEffect::refreshPart(QPainter *painter, const QRect &device)
     return true;
 }
 
+void FadeEffect::drawFormInto(QPixmap &still)
+{
+    still.fill(Qt::transparent);
+    // Rendering the form outside a draw asks this effect to draw it: it then
+    // draws the form as it is, without its opacity.
+    m_takingStill = true;
+    m_form->render(&still, QPoint(), QRegion(QRect(QPoint(0, 0), m_form->size())),
+                   QWidget::DrawChildren);
+    m_takingStill = false;
+}
+
 bool FadeEffect::retakeInPlace()
 {
     // A new still in the buffer of the last one: a large window's still
@@ -76,9 +87,7 @@ bool FadeEffect::retakeInPlace()
     // megabytes to map, clear and give back) every few steps of its fade.
     if (!m_form || m_still.isNull() || !m_still.isDetached())
         return false;
-    m_still.fill(Qt::transparent); // in place: the pixmap is this effect's alone
-    m_form->render(&m_still, QPoint(), QRegion(QRect(QPoint(0, 0), m_stillSize)),
-                   QWidget::DrawChildren);
+    drawFormInto(m_still); // in place: the pixmap is this effect's alone
     return true;
 }
 
@@ -92,12 +101,7 @@ void FadeEffect::takeStill()
     // a still taken while drawing has them.
     QPixmap still(QRectF(QPointF(0, 0), QSizeF(size) * ratio).toAlignedRect().size());
     still.setDevicePixelRatio(ratio);
-    still.fill(Qt::transparent);
-    // Rendering the form asks this effect to draw it: it draws the form as
-    // it is, without its opacity.
-    m_takingStill = true;
-    m_form->render(&still, QPoint(), QRegion(QRect(QPoint(0, 0), size)), QWidget::DrawChildren);
-    m_takingStill = false;
+    drawFormInto(still);
     m_still = still;
     m_stillSize = size;
     m_drawsOfStill = 0;

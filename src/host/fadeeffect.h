@@ -36,6 +36,7 @@ protected:
 private:
     bool refreshPart(QPainter *painter, const QRect &device);
     bool retakeInPlace();
+    void drawFormInto(QPixmap &still);
     QWidget *m_form;
     bool m_stillCurrent = false;
     double m_opacity = 1.0;
