@@ -9,12 +9,14 @@
 
 #include "host/localfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QThread>
 #include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/resource.h>
@@ -94,11 +96,17 @@ namespace {
 
 // Thumbnails decode on every core, at a lower priority than the screen's
 // thread: when it has a frame to draw it gets a core at once.
+// Owned by the application, so its threads are waited for and gone while
+// the application ends, not in the last moment of the process's exit, where
+// a thread still unwinding would be seen as leaking its state.
 QThreadPool &decodePool()
 {
-    static QThreadPool pool;
-    pool.setMaxThreadCount(QThread::idealThreadCount());
-    return pool;
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(QThread::idealThreadCount());
+    }
+    return *pool;
 }
 
 void yieldToTheScreen()
