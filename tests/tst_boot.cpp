@@ -6,6 +6,7 @@
 #include "desktop/passwordmodule.h"
 #include "core/systemcommands.h"
 #include "core/systemwindow.h"
+#include "bars/menubar.h"
 #include "bars/statusbar.h"
 #include "desktop/desktop.h"
 
@@ -171,6 +172,48 @@ private Q_SLOTS:
         QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
         QCOMPARE(shell.statusBar().self().picture().storeIndex, 7);
         QCOMPARE(E(shell.desktop()).Weather.geometry(), QRectF(1320, 6720, 1080, 1080));
+    }
+
+    // The cover has its lock wallpaper in the frame it first appears in,
+    // never the bare window a frame before it: at the boot's hand-over and
+    // when the menu bar's lock shows a fresh cover.
+    void coverAppearsWithItsWallpaper_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::addColumn<QByteArray>("wallpaper");
+        QTest::addColumn<int>("storeIndex");
+        QTest::newRow("lock 0, desktop 0") << QByteArray("0\r\n") << QByteArray("0\r\n") << 7;
+        QTest::newRow("lock 1, desktop 0") << QByteArray("1\r\n") << QByteArray("0\r\n") << 8;
+        QTest::newRow("lock 1, desktop daily") << QByteArray("1\r\n") << QByteArray("2\r\n") << 8;
+        QTest::newRow("no lock choice") << QByteArray("x\r\n") << QByteArray("0\r\n") << -1;
+    }
+    void coverAppearsWithItsWallpaper()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(QByteArray, wallpaper);
+        QFETCH(int, storeIndex);
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/Lock.ini"), lock);
+        t.writeFile(QStringLiteral("配置文件/Desktopwallpaper.ini"), wallpaper);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        const auto coverPicture = [&] { return shell.statusBar().self().picture(); };
+        if (storeIndex < 0)
+            QVERIFY(coverPicture().isNull());
+        else
+            QCOMPARE(coverPicture().storeIndex, storeIndex);
+        t.rollUp();
+        QVERIFY(coverPicture().isNull());
+        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.advance(20 * kFrame);
+        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
+        if (storeIndex < 0)
+            QVERIFY(coverPicture().isNull());
+        else
+            QCOMPARE(coverPicture().storeIndex, storeIndex);
+        // The desktop beneath gets its own in the services' next tick.
+        t.advance(2 * kFrame);
+        QVERIFY(!shell.desktop().self().picture().isNull());
     }
 
     void bootFadesInSeventeenSteps()

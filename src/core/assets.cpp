@@ -5,14 +5,23 @@
 
 namespace assets {
 
-namespace {
-
-// On a screen drawn at more than one device pixel per design pixel the
-// pictures come from their versions drawn at twice the pixels; they keep
-// their design size on the screen.
+// A picture at twice the pixels keeps its design size on the screen.
 bool wantsDoublePixels() { return qApp && qApp->devicePixelRatio() > 1.0; }
 
-} // namespace
+QImage image(const QString &name, bool doublePixels)
+{
+    const QString key = QStringLiteral(":/assets/") + name;
+    QImage image;
+    if (doublePixels) {
+        QString twice = key;
+        twice.insert(twice.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        if (image.load(twice))
+            image.setDevicePixelRatio(2.0);
+    }
+    if (image.isNull())
+        image.load(key);
+    return image;
+}
 
 QPixmap pixmap(const QString &name)
 {
@@ -20,14 +29,7 @@ QPixmap pixmap(const QString &name)
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    if (wantsDoublePixels()) {
-        QString twice = key;
-        twice.insert(twice.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-        if (pm.load(twice))
-            pm.setDevicePixelRatio(2.0);
-    }
-    if (pm.isNull())
-        pm.load(key);
+    pm = QPixmap::fromImage(image(name, wantsDoublePixels()));
     // Small pictures are shared from the cache; a large one (a wallpaper,
     // a window's background) is decoded for the one who shows it and freed
     // with it.

@@ -7,6 +7,13 @@
 namespace assets {
 
 QPixmap pixmap(const QString &name);
+// Whether the screen draws at more than one device pixel per design pixel;
+// the pictures then come from their versions drawn at twice the pixels.
+// Asked on the screen's thread.
+bool wantsDoublePixels();
+// A picture decoded on any thread, from its version at twice the pixels
+// where doublePixels asks for one and there is one.
+QImage image(const QString &name, bool doublePixels);
 inline host::Picture picture(const QString &name) { return {pixmap(name), 0, {}}; }
 
 } // namespace assets

@@ -118,6 +118,9 @@ void BootScreen::progressTick()
         e.Progress.setWidth(e.开机Logo.width());
         host::logAnimation("boot-progress", false);
         shell.system().fetchDailyPage();
+        // Decoded while the boot waits for the daily picture, the wallpapers
+        // are ready when the cover and the desktop appear.
+        shell.system().prepareWallpapers();
         e.Timer1.setEnabled(false);
     }
 }

@@ -3,6 +3,9 @@
 #include "assets.h"
 
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 const char *Imagestore::name(int position)
 {
@@ -29,20 +32,39 @@ host::Picture Imagestore::picture(int position) const
     const size_t i = size_t(position - 1);
     if (!isWallpaper(position))
         return host::Picture::fromStore(m_pixmaps[i], position);
-    releaseUnused();
+    releaseUnshown();
     // The cover and the desktop showing the same wallpaper share one copy.
+    if (m_shown[i].isNull() && m_prepared[i].isValid())
+        m_shown[i] = QPixmap::fromImage(std::exchange(m_prepared[i], {}).result());
     if (m_shown[i].isNull())
         m_shown[i] = assets::pixmap(QString::fromLatin1(name(position)));
     return host::Picture::fromStore(m_shown[i], position);
 }
 
-void Imagestore::releaseUnused() const
+void Imagestore::prepare(StoreImage image)
+{
+    const size_t i = size_t(image) - 1;
+    if (!isWallpaper(int(image)) || !m_shown[i].isNull() || m_prepared[i].isValid())
+        return;
+    m_prepared[i] = QtConcurrent::run(
+            [file = QString::fromLatin1(name(int(image))), twice = assets::wantsDoublePixels()] {
+                return assets::image(file, twice);
+            });
+}
+
+void Imagestore::releaseUnshown() const
 {
     // A copy held here alone is shown nowhere.
     for (QPixmap &p : m_shown) {
         if (!p.isNull() && p.isDetached())
             p = QPixmap();
     }
+}
+
+void Imagestore::releaseUnused() const
+{
+    releaseUnshown();
+    m_prepared = {};
 }
 
 QSize Imagestore::size(int position) const

@@ -2,6 +2,9 @@
 
 #include "host/picture.h"
 
+#include <QFuture>
+#include <QImage>
+
 #include <array>
 
 // The ten pictures of the service window's image list, addressed by 1-based
@@ -48,12 +51,19 @@ public:
         return picture(on ? StoreImage::SwitchOn : StoreImage::SwitchOff);
     }
     QSize size(int position) const;
-    // Drops the wallpapers nothing shows any more; call after replacing one.
+    // Starts decoding a wallpaper beside the screen, for a picture() asked
+    // for a moment later; that call then waits at most for what is left of
+    // the decode instead of decoding on the screen's thread.
+    void prepare(StoreImage image);
+    // Drops the wallpapers nothing shows any more, and those prepared but
+    // never asked for; call after replacing one.
     void releaseUnused() const;
 
 private:
     static bool isWallpaper(int position) { return position == 7 || position == 8; }
+    void releaseUnshown() const;
     static const char *name(int position);
     std::array<QPixmap, kCount> m_pixmaps;
     mutable std::array<QPixmap, kCount> m_shown; // wallpapers while shown
+    mutable std::array<QFuture<QImage>, kCount> m_prepared;
 };

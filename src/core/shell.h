@@ -67,6 +67,8 @@ struct WindowLinks
     // What the wallpaper services paint.
     std::function<void(const host::Picture &)> showWallpaper;
     std::function<void(const host::Picture &)> showLockWallpaper;
+    // No wallpaper could be read: the desktop keeps its design picture.
+    std::function<void()> showDesignWallpaper;
     std::function<QString()> dailyPicturePath;
     // Places a desktop icon (in the order of their position files).
     std::function<void(int index, double left, double top)> placeIcon;

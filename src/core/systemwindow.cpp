@@ -220,8 +220,12 @@ void SystemWindow::wallpaperTick()
         const host::Picture daily = host::Picture::fromFile(path);
         if (!daily.isNull() && shell.links.showWallpaper)
             shell.links.showWallpaper(daily);
+        else if (shell.links.showDesignWallpaper)
+            shell.links.showDesignWallpaper();
         shell.images().releaseUnused();
         e().Wallpaperservice.setEnabled(false);
+    } else if (shell.links.showDesignWallpaper) {
+        shell.links.showDesignWallpaper();
     }
 }
 
@@ -260,7 +264,25 @@ void SystemWindow::handOver()
 
 void SystemWindow::placeIcons() { e().Iconservice.setEnabled(true); }
 
-void SystemWindow::applyLockWallpaper() { e().Lockpaperservice.setEnabled(true); }
+void SystemWindow::applyLockWallpaper()
+{
+    // The cover shows its wallpaper from its first frame: the service's
+    // first tick runs now, and it keeps polling only while "Lock.ini" holds
+    // no choice.
+    e().Lockpaperservice.setEnabled(true);
+    lockpaperTick();
+}
+
+void SystemWindow::prepareWallpapers()
+{
+    Shell &shell = context();
+    for (const QString &file :
+         {shell.path(config::files::lock()), shell.path(config::files::desktopWallpaper())}) {
+        const qint32 choice = config::readLeadingNumber(file).value_or(kUnreadable);
+        if (choice == 0 || choice == 1)
+            shell.images().prepare(Imagestore::wallpaper(choice));
+    }
+}
 
 void SystemWindow::startUpdateCheck()
 {

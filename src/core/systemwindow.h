@@ -48,6 +48,9 @@ public:
     // The boot's bar is full: read the daily-picture page (the boot goes on
     // when the picture has settled).
     void fetchDailyPage();
+    // The built-in wallpapers the cover and the desktop will show at the
+    // hand-over start decoding beside the screen.
+    void prepareWallpapers();
     // The boot's hand-over: the missing-files watch ends, the wallpaper and
     // the automatic-update switch are read.
     void handOver();

@@ -121,8 +121,10 @@ void Desktop::keepInside(host::PictureBox &icon, double left, double top)
 
 void Desktop::wire(DesktopElements &e)
 {
-    // The design picture, until the wallpaper service puts the chosen one.
-    self().setPicture(assets::picture(QStringLiteral("desktop-design.jpg")));
+    // No picture yet: the wallpaper service puts the chosen one on the
+    // desktop a moment after it appears, beneath the cover, and the design
+    // picture only where none can be read. Decoding the design picture
+    // here would hold up the hand-over for a picture nobody sees.
     Shell &shell = context();
     for (size_t i = 0; i < desktopIcons().size(); ++i)
         wireIcon(*e.icons()[i], desktopIcons()[i]);
@@ -158,6 +160,12 @@ void Desktop::showIcons(bool visible)
 }
 
 void Desktop::showWallpaper(const host::Picture &picture) { self().setPicture(picture); }
+
+void Desktop::showDesignWallpaper()
+{
+    if (self().picture().isNull())
+        self().setPicture(assets::picture(QStringLiteral("desktop-design.jpg")));
+}
 
 bool Desktop::showsBuiltInWallpaper()
 {

@@ -37,6 +37,8 @@ public:
 
     void showIcons(bool visible);
     void showWallpaper(const host::Picture &picture);
+    // The design picture, where no wallpaper shows yet.
+    void showDesignWallpaper();
     // Whether the wallpaper is one of the image store's own.
     bool showsBuiltInWallpaper();
     // The login panel: shown with an empty box that has the keyboard, or

@@ -101,6 +101,7 @@ void PelorixShell::link()
     };
     l.showWallpaper = [&s](const host::Picture &p) { s.desktop().showWallpaper(p); };
     l.showLockWallpaper = [&s](const host::Picture &p) { s.statusBar().showLockWallpaper(p); };
+    l.showDesignWallpaper = [&s] { s.desktop().showDesignWallpaper(); };
     l.dailyPicturePath = [&s] { return s.desktop().picPath(); };
     l.placeIcon
             = [&s](int index, double left, double top) { s.desktop().placeIcon(index, left, top); };
