@@ -224,6 +224,10 @@ private Q_SLOTS:
         shell.start();
         QVERIFY(t.stepUntil([&] { return E(shell.boot()).Timer2.enabled(); }));
         QList<int> alphas;
+        // The page is read as soon as it is there: the fade's first step may
+        // fall in the same frame.
+        if (shell.boot().opacity() < 255)
+            alphas << shell.boot().opacity();
         for (int i = 0; i < 17 && shell.boot().isLoaded(); ++i) {
             t.advance(kFrame);
             if (shell.boot().isLoaded())

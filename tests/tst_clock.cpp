@@ -75,6 +75,22 @@ private Q_SLOTS:
         QCOMPARE(late, 1);
     }
 
+    // A poller told that what it waits for has arrived ticks in the same
+    // step and then keeps its interval from there; a disabled one stays off.
+    void dueNowBringsTheTickForward()
+    {
+        host::ManualClock clock;
+        QList<qint64> ticks;
+        host::Timer poll(clock, 1ms, true, [&] { ticks << clock.now(); });
+        host::Timer off(clock, 1ms, false, [&] { ticks << -1; });
+        clock.advance(20);
+        poll.dueNow();
+        off.dueNow();
+        clock.advance(0);
+        clock.advance(16);
+        QCOMPARE(ticks, QList<qint64>({16, 20, 36}));
+    }
+
     // The real clock sleeps until the next timer whose tick would change
     // something. Asking a polling timer costs a file's stamp, so it is asked
     // only where its answer could wake the clock sooner.

@@ -58,6 +58,9 @@ void SystemWindow::wire(SystemElements &e)
 {
     e.Fileservice.setHandler([this] { fileTick(); });
     e.Getpicurlservice.setHandler([this] { dailyPageTick(); });
+    // The boot waits on the daily page: its reading comes as soon as the
+    // page is there, not a frame later.
+    e.Spareserver.setOnReady([&e] { e.Getpicurlservice.dueNow(); });
     e.Getpicservice.setHandler([this] { getPictureTick(); });
     e.Iconservice.setHandler([this] { iconTick(); });
     e.Lockpaperservice.setHandler([this] { lockpaperTick(); });

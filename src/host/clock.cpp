@@ -114,6 +114,14 @@ void Timer::setInterval(std::chrono::milliseconds interval)
     }
 }
 
+void Timer::dueNow()
+{
+    if (!m_enabled)
+        return;
+    m_due = std::min(m_due, m_clock.now());
+    m_clock.timerChanged();
+}
+
 void ManualClock::advance(qint64 ms)
 {
     const qint64 target = m_now + std::max<qint64>(ms, 0);

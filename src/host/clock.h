@@ -70,6 +70,9 @@ public:
     std::chrono::milliseconds interval() const { return m_interval; }
     // Changing the interval of an enabled timer restarts its countdown.
     void setInterval(std::chrono::milliseconds interval);
+    // What a polling timer waits for has arrived: its next tick is due now
+    // rather than at the end of its interval. Nothing for a disabled one.
+    void dueNow();
     void setHandler(Handler onTick) { m_onTick = std::move(onTick); }
     // A polling service whose tick would find nothing to do says so here;
     // the real clock then sleeps through it until Clock::wake(). Its ticks

@@ -127,6 +127,8 @@ void PageReader::finished(QNetworkReply *reply)
     if (transportFailed) {
         m_text = errorPage(m_url);
         m_busy = false;
+        if (m_onReady)
+            m_onReady();
         return;
     }
     // Decoding and parsing a large page takes longer than a frame: it runs
@@ -144,6 +146,8 @@ void PageReader::finished(QNetworkReply *reply)
                          m_text = watcher->result();
                          m_url = url;
                          m_busy = false;
+                         if (m_onReady)
+                             m_onReady();
                      });
     watcher->setFuture(QtConcurrent::run(
             [body, type] { return documentInnerHtml(decodePage(body, type).toUtf8()); }));

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -37,6 +38,9 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     bool silent() const { return m_silent; }
     int navigations() const { return m_navigations; }
+    // Called when a navigation has ended, with its page or the error page
+    // in place (not for one refused at once by navigate()).
+    void setOnReady(std::function<void()> onReady) { m_onReady = std::move(onReady); }
 
     static QString errorPage(const QUrl &url);
     static QUrl addressToUrl(const QString &address);
@@ -54,6 +58,7 @@ private:
     bool m_busy = false;
     bool m_silent = false;
     int m_navigations = 0;
+    std::function<void()> m_onReady;
 };
 
 } // namespace host
