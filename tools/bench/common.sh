@@ -42,18 +42,29 @@ memory() { # pid
     memory_figures "$1" | awk '{ printf "RSS %s MB, anonymous %s MiB, private %s MiB", $1, $2, $3 }'
 }
 
-# CPU time run (nanoseconds, all threads, from schedstat) and wake-ups
-# (voluntary context switches of all threads) of a process so far.
-ran_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{s += $1} END {print s}'; }
-switches() { cat /proc/"$1"/task/*/status | awk '/voluntary_ctxt_switches/ {s += $2} END {print s}'; }
+# Per thread of a process: "<tid> <nanoseconds run> <voluntary context
+# switches>" so far (from schedstat and status).
+thread_counts() { # pid
+    local t
+    for t in /proc/"$1"/task/*; do
+        awk -v tid="${t##*/}" 'FNR == 1 && FILENAME ~ /schedstat$/ {ns = $1}
+            /^voluntary_ctxt_switches/ {print tid, ns, $2}' "$t/schedstat" "$t/status" 2> /dev/null
+    done
+}
 
-# "<percent of a core> <wake-ups a second>" of a process over the next SECONDS.
+# "<percent of a core> <wake-ups a second>" of a process over the next
+# SECONDS: what each thread alive at the end ran and woke in that time (one
+# born meanwhile counts from nothing). Thread by thread, because a thread
+# that ends in the middle (a pool's idle thread after 30 s) takes its whole
+# life's figures out of a sum over the live threads.
 idle_cost() { # seconds pid
-    local t0 w0
-    t0=$(ran_ns "$2"); w0=$(switches "$2")
+    local before
+    before=$(thread_counts "$2")
     sleep "$1"
-    awk -v dt=$(($(ran_ns "$2") - t0)) -v s="$1" -v w=$(($(switches "$2") - w0)) \
-        'BEGIN { printf "%.3f %.2f\n", 100 * dt / 1e9 / s, w / s }'
+    awk -v s="$1" 'NR == FNR {ns[$1] = $2; sw[$1] = $3; next}
+        {dt += $2 - ns[$1]; w += $3 - sw[$1]}
+        END { printf "%.3f %.2f\n", 100 * dt / 1e9 / s, w / s }' \
+        <(echo "$before") <(thread_counts "$2")
 }
 
 # Milliseconds from just before the command starts to the moment the shell
