@@ -125,10 +125,7 @@ void PageReader::finished(QNetworkReply *reply)
             || (error != QNetworkReply::NoError
                 && (error < QNetworkReply::ContentAccessDenied || body.isEmpty()));
     if (transportFailed) {
-        m_text = errorPage(m_url);
-        m_busy = false;
-        if (m_onReady)
-            m_onReady();
+        settle(errorPage(m_url), m_url);
         return;
     }
     // Decoding and parsing a large page takes longer than a frame: it runs
@@ -143,14 +140,19 @@ void PageReader::finished(QNetworkReply *reply)
                          watcher->deleteLater();
                          if (navigation != m_navigations)
                              return;
-                         m_text = watcher->result();
-                         m_url = url;
-                         m_busy = false;
-                         if (m_onReady)
-                             m_onReady();
+                         settle(watcher->result(), url);
                      });
     watcher->setFuture(QtConcurrent::run(
             [body, type] { return documentInnerHtml(decodePage(body, type).toUtf8()); }));
+}
+
+void PageReader::settle(const QString &text, const QUrl &url)
+{
+    m_text = text;
+    m_url = url;
+    m_busy = false;
+    if (m_onReady)
+        m_onReady();
 }
 
 } // namespace host

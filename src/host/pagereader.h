@@ -47,6 +47,8 @@ public:
 
 private:
     void finished(QNetworkReply *reply);
+    // A navigation has ended with this page (or the error page) at url.
+    void settle(const QString &text, const QUrl &url);
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<QObject> m_parses; // receives the parsed pages; gone with the reader
