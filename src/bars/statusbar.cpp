@@ -120,6 +120,13 @@ bool StatusBar::keyPreview(int keyCode, int)
 
 void StatusBar::showLockWallpaper(const host::Picture &picture) { self().setPicture(picture); }
 
+void StatusBar::showMenuButton(bool shown)
+{
+    m_menuOffered = shown;
+    if (isLoaded() && !m_cover)
+        e().Menu.setVisible(shown);
+}
+
 bool StatusBar::takesKeys() const { return isLoaded() && m_cover; }
 
 void StatusBar::showClock(const QString &time, const QString &date)
@@ -210,7 +217,7 @@ void StatusBar::finish()
     e.日期.setForeColor(Qt::black);
     setOpacity(kBarOpacity);
     e.Menu.move(width() - 600, 0);
-    e.Menu.setVisible(true);
+    e.Menu.setVisible(m_menuOffered);
     shell.desktop().showIcons(true);
     if (shell.system().autoUpdate() == 1)
         shell.system().startUpdateCheck();

@@ -39,6 +39,9 @@ public:
     bool takesKeys() const override;
     // Enter or Space on the cover rolls it up, as a click.
     bool keyPreview(int keyCode, int shift) override;
+    // The menu button is offered on the settled bar, but not at the login
+    // panel, where there is nothing to lock or leave by it.
+    void showMenuButton(bool shown);
 
 private:
     void layoutCover();
@@ -48,4 +51,5 @@ private:
     void slideTick();
     void finish();
     bool m_cover = true;
+    bool m_menuOffered = true;
 };

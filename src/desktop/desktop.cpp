@@ -221,7 +221,9 @@ bool Desktop::keyPreview(int keyCode, int)
         else
             menu.move(std::floor(width() / 2), std::floor(height() / 2));
         menu.show();
-        menu.focusEntry();
+        // Behind the lock it stays closed, and the keys stay where they are.
+        if (menu.isVisible())
+            menu.focusEntry();
         return true;
     }
     case Qt::Key_Up:

@@ -65,9 +65,16 @@ void PasswordModule::LoadPassword()
     KeyLock = m_keyUnreadable || SavedKey != config::kNoPassword ? 1 : 0;
 }
 
+bool PasswordModule::lockedOut() const { return m_shell.screen().lock().isEngaged(); }
+
 void PasswordModule::SetPassword(const QString &typed)
 {
     MessageWindow &msg = m_shell.message();
+    // Whoever asks: behind the lock the password stays as it is.
+    if (lockedOut()) {
+        msg.setText(QStringLiteral("密码设置失败!"));
+        return;
+    }
     if (!allDigits(typed) || typed.size() > 6) {
         // Text pasted past the digit filter is refused, never stored.
         msg.setText(QStringLiteral("请输入正确的密码格式!"));
@@ -89,13 +96,14 @@ void PasswordModule::SetPassword(const QString &typed)
 
 void PasswordModule::lockScreen()
 {
-    host::Screen &screen = m_shell.screen();
-    if (!screen.isLocked())
+    host::Lock &lock = m_shell.screen().lock();
+    if (!lock.isEngaged())
         m_shell.message().setAsideForLock();
-    screen.lock({&m_shell.statusBar(), &m_shell.desktop(), &m_shell.message()});
+    lock.engage({&m_shell.statusBar(), &m_shell.desktop(), &m_shell.message()});
     Desktop &desktop = m_shell.desktop();
     desktop.showIcons(false);
     desktop.showLoginPanel(false);
+    m_shell.statusBar().showMenuButton(false);
 }
 
 void PasswordModule::ApplyLock()
@@ -138,7 +146,8 @@ void PasswordModule::Login()
     KeyLock = 0;
     desktop.showLoginPanel(false);
     // What the lock hid comes back as it was, the dialog it set aside too.
-    m_shell.screen().unlock();
+    m_shell.screen().lock().release();
+    m_shell.statusBar().showMenuButton(true);
     m_shell.dock().show();
     desktop.showIcons(true);
     if (m_shell.screen().activeForm() == &desktop)
@@ -149,6 +158,8 @@ void PasswordModule::Login()
 
 void PasswordModule::RemovePassword()
 {
+    if (lockedOut())
+        return;
     config::writeKey(keyFile(), config::kNoPassword);
     m_shell.message().showNotice(QStringLiteral("密码已关闭!"));
 }

@@ -51,6 +51,8 @@ public:
     void lockScreen();
 
 private:
+    // The screen is locked: nothing may change the password now.
+    bool lockedOut() const;
     Shell &m_shell;
     bool m_keyUnreadable = false;
 };

@@ -1,6 +1,8 @@
 #include "accessible.h"
 
 #include "element.h"
+#include "lock.h"
+#include "screen.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -30,6 +32,55 @@ bool actsOn(QAccessible::Role role)
         return false;
     }
 }
+
+// What a screen reader finds inside a widget: the children that are shown.
+// A hidden window, and the controls a window hides, are not there to be
+// read or pressed.
+QWidgetList shownChildren(const QWidget *parent, bool formsOnly = false)
+{
+    QWidgetList list;
+    for (QObject *o : parent->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        if (formsOnly && !w->property(kRole).isValid())
+            continue;
+        list.append(w);
+    }
+    return list;
+}
+
+QAccessibleInterface *childOf(const QWidget *parent, int index, bool formsOnly = false)
+{
+    const QWidgetList list = shownChildren(parent, formsOnly);
+    return index >= 0 && index < list.size() ? QAccessible::queryAccessibleInterface(list.at(index))
+                                             : nullptr;
+}
+
+int indexIn(const QWidget *parent, const QAccessibleInterface *child, bool formsOnly = false)
+{
+    if (!child)
+        return -1;
+    auto *w = qobject_cast<QWidget *>(child->object());
+    return w ? int(shownChildren(parent, formsOnly).indexOf(w)) : -1;
+}
+
+// The screen: its windows that are shown, none that the lock or a close
+// has hidden.
+class ScreenAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ScreenAccessible(QWidget *screen)
+        : QAccessibleWidget(screen, QAccessible::Client)
+    {
+    }
+    int childCount() const override { return int(shownChildren(widget(), true).size()); }
+    QAccessibleInterface *child(int index) const override { return childOf(widget(), index, true); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return indexIn(widget(), child, true);
+    }
+};
 
 // A described element as a screen reader sees it: its role, name, state
 // and, for a control, the press (and toggle) it offers.
@@ -61,16 +112,27 @@ public:
             s.checkable = true;
             s.checked = checked.toBool();
         }
-        if (actsOn(role()))
+        if (actsOn(role())) {
             s.focusable = true;
+            // A control that cannot act now (hidden, or behind the lock)
+            // says so.
+            if (!mayAct(widget()))
+                s.disabled = true;
+        }
         return s;
     }
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (actsOn(role()))
+        if (actsOn(role()) && mayAct(widget()))
             names.prepend(widget()->property(kChecked).isValid() ? toggleAction() : pressAction());
         return names;
+    }
+    int childCount() const override { return int(shownChildren(widget()).size()); }
+    QAccessibleInterface *child(int index) const override { return childOf(widget(), index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return indexIn(widget(), child);
     }
     void doAction(const QString &name) override
     {
@@ -91,6 +153,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (widget && widget->property(kRole).isValid())
         return new ElementAccessible(widget);
+    if (auto *screen = dynamic_cast<Screen *>(object))
+        return new ScreenAccessible(screen);
     return nullptr;
 }
 
@@ -150,13 +214,18 @@ bool isControl(const QWidget *widget)
             && widget->property(kRole).isValid();
 }
 
-void installAccessibility()
+void installAccessibility(QWidget *screen)
 {
     static const bool installed = [] {
         QAccessible::installFactory(&factory);
         return true;
     }();
     Q_UNUSED(installed);
+    // Asked about while it was being made, the screen was taken for a
+    // plain widget: let that go, so that it is asked anew.
+    if (QAccessibleInterface *now = QAccessible::queryAccessibleInterface(screen);
+        now && !dynamic_cast<ScreenAccessible *>(now))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(now));
 }
 
 } // namespace host

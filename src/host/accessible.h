@@ -34,7 +34,7 @@ void name(QWidget *widget, const QString &name);
 void setChecked(Element &element, bool checked);
 // Whether a widget is such a control.
 bool isControl(const QWidget *widget);
-// Installs the accessibility of described elements; once per program.
-void installAccessibility();
+// Installs the accessibility of described elements and of the screen.
+void installAccessibility(QWidget *screen);
 
 } // namespace host

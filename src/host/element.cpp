@@ -1,6 +1,7 @@
 #include "element.h"
 
 #include "accessible.h"
+#include "lock.h"
 #include "units.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,10 @@ MouseHandler onLeft(std::function<void()> action)
 
 void Element::activate()
 {
+    // A key or a screen reader reaches controls a mouse cannot: a hidden
+    // one, or one behind the lock. Only a control that may act now does.
+    if (!mayAct(widget()))
+        return;
     const std::function<void()> act = onActivate;
     if (act) {
         act();

@@ -1,5 +1,6 @@
 #include "elements.h"
 
+#include "lock.h"
 #include "units.h"
 
 #include <QLabel>
@@ -338,14 +339,38 @@ class ElementLineEdit final : public QLineEdit
 {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit ElementLineEdit(QWidget *parent)
+        : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, &ElementLineEdit::keepOrRefuse);
+    }
     bool inputMethod = true;
+    // Set while the program itself puts text in.
+    bool fromProgram = false;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         if (query == Qt::ImEnabled && !inputMethod)
             return false;
         return QLineEdit::inputMethodQuery(query);
     }
+
+private:
+    // A screen reader writes into a box without a key: a box that cannot be
+    // used now (hidden, or behind the lock) keeps its text.
+    void keepOrRefuse(const QString &text)
+    {
+        if (m_refusing)
+            return;
+        if (fromProgram || mayAct(this)) {
+            m_kept = text;
+            return;
+        }
+        m_refusing = true;
+        setText(m_kept);
+        m_refusing = false;
+    }
+    QString m_kept;
+    bool m_refusing = false;
 };
 } // namespace
 
@@ -368,7 +393,13 @@ QLineEdit *TextBox::edit() const { return static_cast<QLineEdit *>(widget()); }
 
 QString TextBox::text() const { return edit()->text(); }
 
-void TextBox::setText(const QString &text) { edit()->setText(text); }
+void TextBox::setText(const QString &text)
+{
+    auto *box = static_cast<ElementLineEdit *>(widget());
+    box->fromProgram = true;
+    box->setText(text);
+    box->fromProgram = false;
+}
 
 void TextBox::setFont(const QFont &font) { edit()->setFont(font); }
 

@@ -72,12 +72,13 @@ void Form::load()
 
 void Form::show()
 {
+    // While the screen is locked a window shown by a timer, a late answer
+    // or a control that the lock let act stays as it is: not loaded, or
+    // hidden until the login.
+    if (m_screen.lock().holdsBack(this))
+        return;
     load();
     if (!m_loaded)
-        return;
-    // While the screen is locked a window shown by a timer or a late
-    // answer waits for the login, hidden.
-    if (m_screen.holdBack(this))
         return;
     const bool wasVisible = m_visible;
     m_visible = true;

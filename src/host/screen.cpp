@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 namespace host {
 
@@ -51,6 +52,7 @@ int shiftOf(Qt::KeyboardModifiers m)
 Screen::Screen(QSize pixels, QWidget *parent)
     : QWidget(parent)
     , m_pacer(this)
+    , m_lock(*this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -61,7 +63,7 @@ Screen::Screen(QSize pixels, QWidget *parent)
                            [this](QWidget *, QWidget *now) { focusChanged(now); });
     m_focusMark = new FocusMark(this);
     m_focusMark->hide();
-    installAccessibility();
+    installAccessibility(this);
 }
 
 Screen::~Screen()
@@ -88,11 +90,8 @@ void Screen::unregisterForm(Form *form)
 {
     std::erase(m_forms, form);
     std::erase(m_topmost, form);
-    std::erase(m_letThrough, form);
-    std::erase(m_heldBack, form);
+    m_lock.forget(form);
     m_lastFocus.erase(form);
-    if (m_activeBeforeLock == form)
-        m_activeBeforeLock = nullptr;
     if (m_active == form)
         m_active = nullptr;
 }
@@ -139,7 +138,7 @@ void Screen::formHidden(Form *form)
     form->deactivated();
     if (m_active)
         return; // the hook chose a form itself
-    const std::vector<Form *> order = stacked();
+    const std::vector<Form *> order = stackedForms();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Form *f = *it;
         if (f != form && f->isVisible() && f->takesKeys()) {
@@ -152,7 +151,7 @@ void Screen::formHidden(Form *form)
     setFocus();
 }
 
-std::vector<Form *> Screen::stacked() const
+std::vector<Form *> Screen::stackedForms() const
 {
     std::vector<Form *> order;
     for (QObject *child : children()) {
@@ -249,58 +248,6 @@ void Screen::focusInto(Form *form)
         setFocus(Qt::OtherFocusReason);
 }
 
-void Screen::lock(std::vector<Form *> letThrough)
-{
-    m_letThrough = std::move(letThrough);
-    if (!m_locked) {
-        m_locked = true;
-        m_activeBeforeLock = m_active;
-    }
-    for (Form *f : stacked()) {
-        if (!f->isVisible()
-            || std::find(m_letThrough.begin(), m_letThrough.end(), f) != m_letThrough.end())
-            continue;
-        if (std::find(m_heldBack.begin(), m_heldBack.end(), f) == m_heldBack.end())
-            m_heldBack.push_back(f);
-        f->hide();
-        f->setAside(true);
-    }
-}
-
-bool Screen::holdBack(Form *form)
-{
-    if (!m_locked
-        || std::find(m_letThrough.begin(), m_letThrough.end(), form) != m_letThrough.end())
-        return false;
-    if (std::find(m_heldBack.begin(), m_heldBack.end(), form) == m_heldBack.end()) {
-        m_heldBack.push_back(form);
-        form->setAside(true);
-    }
-    return true;
-}
-
-void Screen::unlock()
-{
-    if (!m_locked)
-        return;
-    m_locked = false;
-    m_letThrough.clear();
-    const std::vector<Form *> held = std::exchange(m_heldBack, {});
-    Form *before = std::exchange(m_activeBeforeLock, nullptr);
-    // Bottom first, so each comes back in its place among the others; a
-    // form unloaded meanwhile (a menu that closed itself) stays closed.
-    for (Form *f : held) {
-        if (!f->isLoaded())
-            continue;
-        f->show();
-        f->setAside(false);
-    }
-    if (before && before->isVisible() && before->takesKeys()) {
-        activate(before);
-        focusInto(before);
-    }
-}
-
 void Screen::activate(Form *form)
 {
     if (m_active == form)
@@ -323,7 +270,7 @@ void Screen::end(int exitCode)
         onEnd(exitCode);
 }
 
-Form *Screen::formOf(QWidget *widget) const
+Form *Screen::formOf(const QWidget *widget) const
 {
     while (widget && widget->parentWidget() != this)
         widget = widget->parentWidget();
@@ -400,6 +347,16 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
             if (w != first)
                 return false;
+            // A control that cannot act now (hidden, or behind the lock)
+            // takes no key: the keyboard goes back to the window that has
+            // the keys, and the key with it.
+            if (first != this && !m_lock.mayAct(first)) {
+                focusInto(m_active);
+                QWidget *now = QApplication::focusWidget();
+                std::unique_ptr<QKeyEvent> again(ke->clone());
+                QCoreApplication::sendEvent(now && m_lock.mayAct(now) ? now : this, again.get());
+                return true;
+            }
             if (!std::exchange(m_keyboardMode, true))
                 placeFocusMark();
             const int key = ke->key();
@@ -409,7 +366,7 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             }
             // Esc closes an open menu or panel first, whoever has the keys.
             if (key == Qt::Key_Escape) {
-                const std::vector<Form *> order = stacked();
+                const std::vector<Form *> order = stackedForms();
                 for (auto it = order.rbegin(); it != order.rend(); ++it) {
                     if ((*it)->isVisible() && (*it)->dismiss())
                         return true;
@@ -423,6 +380,11 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             if (m_active->keyPreview(key, shiftOf(ke->modifiers())))
                 return true;
         }
+    } else if (event->type() == QEvent::InputMethod) {
+        // Nor does an input method write into one.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && isAncestorOf(w) && !m_lock.mayAct(w))
+            return true;
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize
                || event->type() == QEvent::Hide || event->type() == QEvent::Show) {
         // The focused control or a window round it moved: the mark follows.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framepacer.h"
+#include "lock.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,16 +49,9 @@ public:
     void activate(Form *form);
     Form *activeForm() const { return m_active; }
 
-    // Locks the screen: every visible form but those let through is hidden
-    // at once, and a form shown while locked stays hidden. unlock() shows
-    // them again in their order and gives the keys back to the form that
-    // had them. Locking again while locked hides what has been shown since.
-    void lock(std::vector<Form *> letThrough);
-    void unlock();
-    bool isLocked() const { return m_locked; }
-    // Called by a form about to show: true when the lock keeps it hidden
-    // (it is then shown by unlock()).
-    bool holdBack(Form *form);
+    // The lock: what may show and act while it is engaged.
+    Lock &lock() { return m_lock; }
+    const Lock &lock() const { return m_lock; }
 
     // Ends the program. Tests read the flag; the program's handler quits the
     // event loop with the code.
@@ -69,7 +63,12 @@ public:
     std::function<void()> onFramePainted;
 
     // Which form owns a widget (the form whose surface contains it).
-    Form *formOf(QWidget *widget) const;
+    Form *formOf(const QWidget *widget) const;
+    // The loaded forms in stacking order, bottom first.
+    std::vector<Form *> stackedForms() const;
+    // Puts the keyboard focus where it last was in the form, or on the
+    // screen, so that the form's key preview sees the keys.
+    void focusInto(Form *form);
 
 protected:
     bool event(QEvent *event) override;
@@ -78,11 +77,6 @@ protected:
 
 private:
     void raiseTopmost();
-    // The forms in stacking order, bottom first.
-    std::vector<Form *> stacked() const;
-    // Puts the keyboard focus where it last was in the form, or on the
-    // screen, so that the form's key preview sees the keys.
-    void focusInto(Form *form);
     void focusChanged(QWidget *now);
     // Tab and Shift+Tab go round the controls of the window with the keys.
     void moveFocus(bool forward);
@@ -96,10 +90,7 @@ private:
     QMetaObject::Connection m_focusWatch;
     // The ring shows while the keyboard is in use, not after a click.
     bool m_keyboardMode = false;
-    bool m_locked = false;
-    std::vector<Form *> m_letThrough;
-    std::vector<Form *> m_heldBack; // bottom first
-    Form *m_activeBeforeLock = nullptr;
+    Lock m_lock;
     std::vector<Form *> m_topmost; // in raise order, last is on top
     Form *m_active = nullptr;
     bool m_ended = false;

@@ -112,7 +112,7 @@ void PelorixShell::link()
     l.showUpdateResult = [&s](const QString &text) { s.settings().setResult(text); };
     l.openStore = [&s] { s.appStore().show(); };
     l.loadPassword = [&s] { s.password().LoadPassword(); };
-    l.isLocked = [&s] { return s.password().KeyLock == 1; };
+    l.isLocked = [&s] { return s.screen().lock().isEngaged(); };
     l.browser = [this] { return loadBrowser(); };
 }
 
