@@ -376,7 +376,9 @@ private Q_SLOTS:
         for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Delete, Qt::Key_Home, Qt::Key_Delete})
             t.key(k);
         QTest::keyClick(edit, Qt::Key_1);
-        QCOMPARE(d.密码.text(), QStringLiteral("12345"));
+        t.key(Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_0);
+        QCOMPARE(d.密码.text(), QStringLiteral("012345"));
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10),
                                edit->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(edit, &menu);
@@ -410,7 +412,7 @@ private Q_SLOTS:
         shell.message().unload();
         QDir(t.path(QStringLiteral("配置文件/key.ini"))).removeRecursively();
         t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4)); // 12345
-        type(t, QStringLiteral("12345"));
+        type(t, QStringLiteral("012345"));
         t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
     }

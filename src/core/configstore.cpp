@@ -2,16 +2,26 @@
 
 #include "desktopicons.h"
 
+#include "host/localfile.h"
 #include "host/textcut.h"
 #include "host/units.h"
 #include "host/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QDir>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace config {
+
+namespace {
+// Longer than any line of these formats, with room for blanks before it.
+constexpr qint64 kMaxLineBytes = 1024;
+} // namespace
 
 bool fileExists(const QString &path)
 {
@@ -52,11 +62,17 @@ bool writeLine(const QString &path, const QString &text)
 
 QString readFirstLine(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened only if it is a regular file, without waiting on one that is
+    // not (a FIFO would hold the screen until something wrote to it), and
+    // read no further than a line of these formats can be.
+    const std::unique_ptr<QFile> file = host::openLocal(QFile::encodeName(path));
+    if (!file)
         return {};
-    QByteArray line = file.readLine(64 * 1024);
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    QByteArray line = file->readLine(kMaxLineBytes + 1);
+    const qsizetype end = line.indexOf('\n');
+    if (end >= 0)
+        line.truncate(end);
+    while (line.endsWith('\r'))
         line.chop(1);
     return QString::fromUtf8(line);
 }
@@ -84,52 +100,75 @@ std::optional<qint32> readLeadingNumber(const QString &path)
     return parseLeadingNumber(readFirstField(path));
 }
 
-qint32 readKey(const QString &path)
+namespace {
+qint32 keyOf(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return kNoPassword;
-    const QByteArray bytes = file.read(4);
-    if (bytes.size() < 4)
-        return kNoPassword;
     const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
     return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
 }
 
+QByteArray keyBytes(qint32 value)
+{
+    const auto u = quint32(value);
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((u >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr mode_t kOwnerOnlyMode = S_IRUSR | S_IWUSR;
+
+// Writes the four bytes over the start of a regular file longer than
+// them, keeping the rest without reading it. False when the file is not
+// such a file (missing, shorter, or no regular file at all): it is then
+// written whole.
+bool writeKeyInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool done = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 4) {
+        // One write of four bytes at the start: whole or not at all, even
+        // if the writer is killed in the middle of it.
+        done = ::pwrite(fd, bytes.constData(), 4, 0) == 4 && ::fsync(fd) == 0;
+        if (done)
+            ::fchmod(fd, kOwnerOnlyMode);
+    }
+    ::close(fd);
+    return done;
+}
+} // namespace
+
+qint32 readKey(const QString &path) { return readKeyChecked(path).value_or(kNoPassword); }
+
 std::optional<qint32> readKeyChecked(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return kNoPassword;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? std::optional<qint32>(kNoPassword) : std::nullopt;
+    // Only a regular file is read, and only its four bytes: a FIFO, a
+    // device or a folder in its place cannot be read as a key.
+    const std::unique_ptr<QFile> file = host::openLocal(name);
+    if (!file)
         return std::nullopt;
-    const QByteArray bytes = file.read(4);
+    const QByteArray bytes = file->read(4);
     if (bytes.size() < 4)
-        return file.error() == QFileDevice::NoError ? std::optional<qint32>(kNoPassword)
-                                                    : std::nullopt;
-    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
-    return qint32(quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24);
+        return file->error() == QFileDevice::NoError ? std::optional<qint32>(kNoPassword)
+                                                     : std::nullopt;
+    return keyOf(bytes);
 }
 
 bool writeKey(const QString &path, qint32 value)
 {
-    QByteArray content;
-    {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly))
-            content = old.readAll();
-    }
-    if (content.size() < 4)
-        content.resize(4);
-    const auto u = quint32(value);
-    content[0] = char(u & 0xff);
-    content[1] = char((u >> 8) & 0xff);
-    content[2] = char((u >> 16) & 0xff);
-    content[3] = char((u >> 24) & 0xff);
-    constexpr QFileDevice::Permissions kOwnerOnly
-            = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!host::writeWhole(path, content, kOwnerOnly))
+    const QByteArray bytes = keyBytes(value);
+    if (writeKeyInPlace(path, bytes))
+        return true;
+    if (!host::writeWhole(path, bytes, kOwnerOnly))
         return false;
     QFile::setPermissions(path, kOwnerOnly);
     return true;

@@ -40,7 +40,9 @@ bool writeLine(const QString &path, const QString &text);
 // The first field of the first line (up to a comma or the line end), leading
 // blanks skipped. Empty when the file cannot be read.
 QString readFirstField(const QString &path);
-// The first line without its line end.
+// The first line without its line end, as long as a line of these formats
+// can be (1 KiB); empty for anything but a regular file, which is never
+// waited on.
 QString readFirstLine(const QString &path);
 
 // The first field as a whole number; nothing when the file is missing, empty
@@ -48,14 +50,17 @@ QString readFirstLine(const QString &path);
 std::optional<qint32> readLeadingNumber(const QString &path);
 std::optional<qint32> parseLeadingNumber(const QString &field);
 
-// key.ini: a little-endian signed 32-bit number at offset 0. A file shorter
-// than 4 bytes (or missing) reads as kNoPassword.
+// key.ini: a little-endian signed 32-bit number at offset 0; only those four
+// bytes are read. A file shorter than 4 bytes (or missing) reads as
+// kNoPassword.
 qint32 readKey(const QString &path);
 // The same, but nothing when the file is there and cannot be read (no
-// permission, a folder in its place): a lock must not open on an error.
+// permission; a folder, FIFO or device in its place): a lock must not open
+// on an error.
 std::optional<qint32> readKeyChecked(const QString &path);
-// Writes the 4 bytes at offset 0 and keeps any bytes after them. The file is
-// readable by its owner only.
+// Writes the 4 bytes at offset 0 and keeps any bytes after them without
+// reading them (written in place over a longer file, otherwise the file is
+// replaced whole). The file is readable by its owner only.
 bool writeKey(const QString &path, qint32 value);
 // Creates an empty key file when missing (the raw open of the password
 // module does this); false when it cannot (the folder is missing).

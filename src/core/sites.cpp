@@ -1,6 +1,10 @@
 #include "sites.h"
 
+#include "host/localfile.h"
+
 #include <QFile>
+
+#include <memory>
 
 SiteAddresses SiteAddresses::publicSites()
 {
@@ -47,10 +51,11 @@ SiteAddresses SiteAddresses::fromText(const QByteArray &text)
 
 SiteAddresses SiteAddresses::fromFile(const QString &sitesIni)
 {
-    QFile file(sitesIni);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, never waited on.
+    const std::unique_ptr<QFile> file = host::openLocal(QFile::encodeName(sitesIni));
+    if (!file)
         return publicSites();
     // A handful of short lines; whatever lies past the first 64 KB is not an
     // address list and is not read.
-    return fromText(file.read(kMaxFileBytes));
+    return fromText(file->read(kMaxFileBytes));
 }

@@ -136,8 +136,11 @@ void PasswordModule::Login()
         m_keyUnreadable = false;
         SavedKey = *key;
     }
-    bool ok = false;
-    const double value = typed.toDouble(&ok);
+    // Six digits are typed, as at setting: the number compared drops the
+    // leading zeros of a password such as 012345, and without this five
+    // digits would open it.
+    bool ok = typed.size() == 6 && allDigits(typed);
+    const double value = ok ? typed.toDouble(&ok) : 0;
     if (!ok || value != double(SavedKey)) {
         m_shell.message().showNotice(QStringLiteral("密码输入错误,请重试!"));
         desktop.clearPassword();
