@@ -261,7 +261,7 @@ private Q_SLOTS:
         QWidget *first = d.Bilibili.widget();
         if (login) {
             QVERIFY(d.密码.edit()->hasFocus());
-            for (const QChar c : QStringLiteral("12345"))
+            for (const QChar c : QStringLiteral("012345"))
                 t.key(Qt::Key_0 + c.digitValue(), QString(c));
             t.key(Qt::Key_Return);
             QVERIFY(!d.密码.isVisible());

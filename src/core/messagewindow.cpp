@@ -145,6 +145,14 @@ void MessageWindow::transitionTick()
 
 void MessageWindow::present(Message message, bool reload)
 {
+    // Nothing but the login's notices and the exit question shows over the
+    // lock; what a window behind it asks for is shown after the login,
+    // unless a dialog the lock set aside comes back then.
+    if (!message.overLock && screen().lock().isEngaged()) {
+        if (!m_setAside)
+            m_aside = std::move(message);
+        return;
+    }
     // A question opens afresh; a notice takes the window as it stands.
     if (reload)
         unload();
@@ -165,6 +173,11 @@ void MessageWindow::showNotice(const QString &text, bool centred)
     present({Kind::Notice, text, centred, {}, {}}, false);
 }
 
+void MessageWindow::showLoginNotice(const QString &text)
+{
+    present({Kind::Notice, text, false, {}, {}, true}, false);
+}
+
 void MessageWindow::askExit(bool centred)
 {
     present({Kind::Exit,
@@ -177,7 +190,8 @@ void MessageWindow::askExit(bool centred)
                  setText(QStringLiteral("正在关闭..."));
                  screen().end(0);
              },
-             {}},
+             {},
+             true},
             true);
 }
 
@@ -285,11 +299,13 @@ void MessageWindow::setAsideForLock()
         return;
     m_aside = m_current;
     m_aside->text = m_e->Label3.caption();
+    m_setAside = true;
     unload();
 }
 
 void MessageWindow::bringBack()
 {
+    m_setAside = false;
     if (std::optional<Message> aside = std::exchange(m_aside, std::nullopt))
         present(std::move(*aside), true);
 }

@@ -30,8 +30,11 @@ public:
     qint32 ShownHeight = 0;
     qint32 FadeAlpha = 0;
 
-    // A notice: the close button only.
+    // A notice: the close button only. Asked for while the screen is locked
+    // (by a timer or a late answer), it waits for the login.
     void showNotice(const QString &text, bool centred = false);
+    // A notice of the login panel itself, shown over the lock.
+    void showLoginNotice(const QString &text);
     // The exit question of the desktop and the menu bar: its confirm ends
     // the program.
     void askExit(bool centred);
@@ -52,7 +55,8 @@ public:
 
     // The screen is locked: a dialog that is open goes aside (hidden, its
     // question kept) so that the login's own notices can use the window;
-    // bringBack() shows it again after the login.
+    // bringBack() shows it again after the login, or else the last message
+    // asked for while locked.
     void setAsideForLock();
     void bringBack();
 
@@ -70,6 +74,9 @@ private:
         bool centred = false;
         std::function<void()> confirm; // empty: confirm closes
         std::function<bool()> play;
+        // Shown over the lock: the login's own notices and the exit
+        // question. Any other waits for the login.
+        bool overLock = false;
     };
 
     void createElements(QWidget *surface) override;
@@ -86,6 +93,8 @@ private:
     std::unique_ptr<MessageElements> m_e;
     Message m_current;
     std::optional<Message> m_aside;
+    // m_aside is the dialog the lock set aside, not a later message.
+    bool m_setAside = false;
 };
 
 struct MessageElements

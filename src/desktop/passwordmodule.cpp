@@ -114,7 +114,7 @@ void PasswordModule::ApplyLock()
     m_shell.dock().hide();
     m_shell.desktop().showLoginPanel(true);
     if (m_keyUnreadable)
-        m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
+        m_shell.message().showLoginNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
 }
 
 void PasswordModule::Login()
@@ -122,14 +122,14 @@ void PasswordModule::Login()
     Desktop &desktop = m_shell.desktop();
     const QString typed = desktop.typedPassword();
     if (typed.isEmpty()) {
-        m_shell.message().showNotice(QStringLiteral("请输入密码!"));
+        m_shell.message().showLoginNotice(QStringLiteral("请输入密码!"));
         return;
     }
     if (m_keyUnreadable) {
         // Read again: the permissions may have been put right meanwhile.
         const std::optional<qint32> key = config::readKeyChecked(keyFile());
         if (!key) {
-            m_shell.message().showNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
+            m_shell.message().showLoginNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
             desktop.clearPassword();
             return;
         }
@@ -142,7 +142,7 @@ void PasswordModule::Login()
     bool ok = typed.size() == 6 && allDigits(typed);
     const double value = ok ? typed.toDouble(&ok) : 0;
     if (!ok || value != double(SavedKey)) {
-        m_shell.message().showNotice(QStringLiteral("密码输入错误,请重试!"));
+        m_shell.message().showLoginNotice(QStringLiteral("密码输入错误,请重试!"));
         desktop.clearPassword();
         return;
     }
