@@ -14,6 +14,7 @@
 #include "bars/statusbar.h"
 #include "core/browser.h"
 #include "core/messagewindow.h"
+#include "core/systemwindow.h"
 #include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 #include "desktop/passwordmodule.h"
@@ -21,6 +22,8 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -286,6 +289,197 @@ private Q_SLOTS:
         login(t, QStringLiteral("456789"));
         QVERIFY(v.isVisible());
         QVERIFY(waitUntil([&] { return media.isPlaying(); }, 5000));
+    }
+
+    // Every way in that is not the mouse, at the login panel: one row per
+    // way. Nothing behind the lock acts, the password stays as it is, and
+    // the panel still asks for it; after the login nothing that was asked
+    // for behind the lock has happened.
+    void nothingActsBehindTheLock_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("screen reader presses the hidden dock's settings launcher") << "dock";
+        QTest::newRow("screen reader presses the hidden settings' 关闭系统密码") << "remove";
+        QTest::newRow("screen reader writes a new password and presses 确认设定") << "set";
+        QTest::newRow("screen reader presses the bar's menu button") << "menu button";
+        QTest::newRow("Menu key, then Enter") << "menu key";
+        QTest::newRow("Tab round the panel, Space on each stop") << "tab";
+        QTest::newRow("a timer shows a window and a notice") << "timer";
+        QTest::newRow("the update prompt arrives while locked") << "update";
+    }
+    void nothingActsBehindTheLock()
+    {
+        QFETCH(QString, way);
+        TestShell t;
+        if (way == QLatin1String("update"))
+            t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
+        Shell &shell = loggedIn(t);
+        DesktopElements &d = E(shell.desktop());
+        const bool settingsOpen = way == QLatin1String("remove") || way == QLatin1String("set");
+        if (way == QLatin1String("update")) {
+            // The first prompt, answered, before the lock.
+            QVERIFY(t.stepUntil([&] { return shell.message().isVisible(); }));
+            shell.message().unload();
+        }
+        if (settingsOpen) {
+            openWindow(t, QStringLiteral("settings"));
+            SettingsElements &c = C(shell.settings());
+            t.click(c.Label(2), Qt::LeftButton, {200, 150});
+            t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+            QVERIFY(c.密码设定.isVisible());
+        }
+        t.lockFromTheMenuBar();
+        t.rollUp();
+        QVERIFY(d.密码.isVisible());
+        const auto press = [](host::Element &e) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(e.widget());
+            QVERIFY(a && a->actionInterface());
+            // Not offered, and not done when asked for all the same.
+            QVERIFY(!a->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction()));
+            QVERIFY(a->state().disabled);
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        host::Timer timer(t.clock(), std::chrono::milliseconds(16), false);
+        if (way == QLatin1String("dock")) {
+            press(E(shell.dock()).系统设置按钮);
+        } else if (way == QLatin1String("remove")) {
+            press(C(shell.settings()).关闭密码按钮);
+        } else if (way == QLatin1String("set")) {
+            SettingsElements &c = C(shell.settings());
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(c.密码设定.edit());
+            QVERIFY(box && box->editableTextInterface());
+            box->editableTextInterface()->insertText(0, QStringLiteral("111111"));
+            box->setText(QAccessible::Value, QStringLiteral("222222"));
+            QVERIFY(c.密码设定.text().isEmpty());
+            press(c.确认按钮);
+        } else if (way == QLatin1String("menu button")) {
+            QVERIFY(!E(shell.statusBar()).Menu.isVisible());
+            press(E(shell.statusBar()).Menu);
+        } else if (way == QLatin1String("menu key")) {
+            t.click(shell.desktop().self(), Qt::LeftButton, {6000, 6000});
+            t.key(Qt::Key_Menu);
+            t.key(Qt::Key_Return);
+            QVERIFY(t.messageText() != QStringLiteral("This is a system image"));
+            // The keys are still the panel's: the login works by keys alone.
+            t.click(d.密码, Qt::LeftButton, {300, 200});
+            t.key(Qt::Key_Menu);
+            for (const QChar c : QStringLiteral("111111"))
+                t.key(Qt::Key_0 + c.digitValue(), QString(c));
+            QCOMPARE(d.密码.text(), QStringLiteral("111111"));
+            d.密码.setText({});
+        } else if (way == QLatin1String("tab")) {
+            shell.message().unload();
+            for (int i = 0; i < 8; ++i) {
+                t.key(Qt::Key_Tab);
+                QWidget *focus = QApplication::focusWidget();
+                QVERIFY(focus == d.密码.widget() || focus == d.登陆键.widget());
+                if (focus == d.登陆键.widget())
+                    t.key(Qt::Key_Space);
+                shell.message().unload();
+            }
+        } else if (way == QLatin1String("timer")) {
+            timer.setHandler([&] {
+                shell.settings().show();
+                shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"));
+                timer.setEnabled(false);
+            });
+            // (The update check's answer may have loaded it, unseen.)
+            shell.settings().unload();
+            timer.setEnabled(true);
+            t.advance(100);
+            QVERIFY(!shell.settings().isLoaded());
+        } else if (way == QLatin1String("update")) {
+            // The roll-up started the check; its answer comes behind the lock.
+            QVERIFY(E(shell.system()).Updateservice.enabled());
+            QVERIFY(t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); }));
+            QVERIFY(!shell.message().isVisible());
+            t.key(Qt::Key_Return);
+            QVERIFY(!shell.appStore().isLoaded());
+        }
+        t.advance(20 * kFrame);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
+        QVERIFY(d.密码.isVisible());
+        QCOMPARE(visibleApart(shell), QStringList());
+        QVERIFY2(!shell.message().isVisible() || t.messageText() == QStringLiteral("请输入密码!"),
+                 qPrintable(t.messageText()));
+        shell.message().unload();
+        login(t, QStringLiteral("456789"));
+        QVERIFY(!d.密码.isVisible());
+        t.settleMessage();
+        // What was asked for behind the lock: only the notice and the
+        // prompt, which wait for the login; nothing that a control behind
+        // it would have done.
+        QCOMPARE(shell.settings().isVisible(), settingsOpen);
+        QVERIFY(!shell.menuBar().isVisible());
+        QVERIFY(!shell.contextMenu().isVisible());
+        if (way == QLatin1String("timer"))
+            QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
+        else if (way == QLatin1String("update"))
+            QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
+        else
+            QVERIFY(!shell.message().isVisible());
+        if (way == QLatin1String("set"))
+            QVERIFY(C(shell.settings()).密码设定.text().isEmpty());
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
+    }
+
+    // The password module itself refuses behind the lock, whoever asks.
+    void thePasswordStaysWhileLocked()
+    {
+        TestShell t;
+        Shell &shell = loggedIn(t);
+        t.lockFromTheMenuBar();
+        shell.password().RemovePassword();
+        shell.password().SetPassword(QStringLiteral("111111"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
+    }
+
+    // The password 012345 is stored as the number 12345: its six digits
+    // open the lock, five do not.
+    void sixDigitsOpenTheLock_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the six digits") << "012345" << true;
+        QTest::newRow("the number without its zero") << "12345" << false;
+        QTest::newRow("another six digits") << "012346" << false;
+    }
+    void sixDigitsOpenTheLock()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        TestShell t;
+        t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        login(t, typed);
+        QCOMPARE(!E(shell.desktop()).密码.isVisible(), opens);
+        QCOMPARE(shell.dock().isVisible(), opens);
+        if (!opens)
+            QCOMPARE(t.messageText(), QStringLiteral("密码输入错误,请重试!"));
+    }
+
+    // A question opened over the login panel keeps the keys after the
+    // login, over the windows that come back.
+    void theQuestionKeepsTheKeysAfterTheLogin()
+    {
+        TestShell t;
+        Shell &shell = loggedIn(t);
+        openWindow(t, QStringLiteral("settings"));
+        t.lockFromTheMenuBar();
+        t.rollUp();
+        t.key(Qt::Key_Escape);
+        QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
+        t.settleMessage();
+        login(t, QStringLiteral("456789"));
+        QVERIFY(shell.settings().isVisible());
+        QVERIFY(shell.message().isVisible());
+        QCOMPARE(t.screen().activeForm(), &shell.message());
+        t.key(Qt::Key_Escape);
+        QVERIFY(!shell.message().isLoaded());
+        QCOMPARE(t.screen().activeForm(), &shell.settings());
     }
 
     // When the window with the keys goes, the one beneath takes them, with

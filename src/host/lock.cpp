@@ -81,16 +81,7 @@ bool Lock::mayAct(const QWidget *control) const
     return form && admits(form);
 }
 
-bool Lock::holdsBack(Form *form)
-{
-    if (admits(form))
-        return false;
-    if (form->isLoaded() && !holds(m_held, form)) {
-        m_held.push_back(form);
-        form->setAside(true);
-    }
-    return true;
-}
+bool Lock::holdsBack(Form *form) { return !admits(form); }
 
 void Lock::forget(Form *form)
 {

@@ -15,8 +15,9 @@ class Screen;
 // a key, a screen reader's press or text, a timer or a late answer that
 // would show a window. While it is engaged only the forms let through are
 // on the screen, and only their visible controls can act; every other form
-// is hidden, and one asked to show stays as it is (unloaded, or hidden
-// and inert) until the release.
+// is hidden (and comes back at the release as it was), and one asked to
+// show stays as it is: not loaded, or hidden and inert. What was asked for
+// behind the lock is not done after it.
 class Lock final
 {
 public:
@@ -38,8 +39,6 @@ public:
     // and enabled, and the lock admits its form.
     bool mayAct(const QWidget *control) const;
     // Asked by a form about to show: true when the lock keeps it as it is.
-    // A loaded form waits, hidden, and comes back at the release; one not
-    // loaded stays unloaded.
     bool holdsBack(Form *form);
     // The form is going for good.
     void forget(Form *form);
