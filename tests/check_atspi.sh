@@ -39,4 +39,19 @@ for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && fail "the exit question's confirm by Enter did not end the program"
 pid=""
 ((status == 0)) || fail "controls missing from the accessible tree"
+
+# A screen reader at the login panel: with a password set, every node the
+# tree offers (and every node it offered before the lock) pressed and
+# written into changes nothing.
+rm -rf "$work/PelorixOS"
+start_sites "$BUILD"
+printf '\x55\xf8\x06\x00' > "$work/PelorixOS/配置文件/key.ini" # 456789
+start_shell
+key Return
+sleep 1
+xdotool type --delay 80 456789
+key Return
+sleep 1
+/usr/bin/python3 "$HERE/atspi_locked.py" "$work/PelorixOS/配置文件/key.ini" \
+    || fail "a screen reader got past the lock"
 echo "PASS"

@@ -9,6 +9,7 @@
 #include "core/bootscreen.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
+#include "apps/settings/settingswindow.h"
 #include "desktop/desktop.h"
 
 #include "testmain.h"
@@ -17,10 +18,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,6 +181,101 @@ private Q_SLOTS:
                     [&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
                     20000));
             QVERIFY(!t.screen().hasEnded());
+        }
+    }
+
+    // What is not a regular file where a configuration file should be: the
+    // screen never waits on it, and the file reads as unreadable.
+    void specialFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("key.ini: a FIFO") << config::files::key() << "fifo";
+        QTest::newRow("key.ini: a link to /dev/zero") << config::files::key() << "zero";
+        QTest::newRow("Update.ini: a FIFO") << config::files::update() << "fifo";
+        QTest::newRow("Bilibili.ini: a FIFO")
+                << config::files::icon(QStringLiteral("Bilibili.ini")) << "fifo";
+    }
+    void specialFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        TestShell t;
+        QFile::remove(t.path(file));
+        const QByteArray path = QFile::encodeName(t.path(file));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        DesktopElements &d = E(shell.desktop());
+        if (file == config::files::key()) {
+            // Unreadable: the lock stays shut and says why.
+            QVERIFY(d.密码.isVisible());
+            QCOMPARE(t.messageText(), QStringLiteral("无法读取密码文件，请检查文件权限。"));
+        } else {
+            QVERIFY(d.Weather.isVisible());
+            // The icon whose file cannot be read stays where it was designed.
+            QCOMPARE(d.Bilibili.geometry().topLeft(), QPointF(1320, 2760));
+        }
+        const qint64 clockBefore = t.clock().now();
+        QVERIFY(t.stepUntil([&] { return t.clock().now() >= clockBefore + 2000; }));
+        QVERIFY(!t.screen().hasEnded());
+    }
+
+    // A new password written over a key file that is no regular file
+    // replaces it; over a huge one, its first four bytes are written and
+    // the rest neither read nor written.
+    void passwordOverASpecialKeyFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to /dev/zero") << "zero";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("1 GB, four bytes of it written") << "huge";
+    }
+    void passwordOverASpecialKeyFile()
+    {
+        QFETCH(QString, kind);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        const QString key = config::files::key();
+        const QByteArray path = QFile::encodeName(t.path(key));
+        QFile::remove(t.path(key));
+        constexpr qint64 kHuge = qint64(1) << 30;
+        if (kind == QLatin1String("zero"))
+            QCOMPARE(::symlink("/dev/zero", path.constData()), 0);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else {
+            t.writeFile(key, QByteArray("\x7b\0\0\0", 4));
+            QVERIFY(QFile::resize(t.path(key), kHuge));
+        }
+        shell.settings().show();
+        t.advance(17 * kFrame);
+        SettingsElements &c = C(shell.settings());
+        t.click(c.Label(2), Qt::LeftButton, {200, 150});
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
+        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        t.settleMessage();
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
+        struct stat info;
+        QCOMPARE(::lstat(path.constData(), &info), 0);
+        QVERIFY(S_ISREG(info.st_mode));
+        QFile written(t.path(key));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.read(4), QByteArray("\x07\xb2\x01\x00", 4)); // 111111
+        if (kind == QLatin1String("huge")) {
+            QCOMPARE(qint64(info.st_size), kHuge);
+            // Still a sparse file: nothing past the four bytes was written.
+            QVERIFY(qint64(info.st_blocks) * 512 < 1024 * 1024);
+        } else {
+            QCOMPARE(qint64(info.st_size), 4);
         }
     }
 };
