@@ -203,25 +203,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("alignment");
         QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("wrapped");
         QTest::newRow("a date, left as in the bar")
-                << "2026年12月13日 星期日" << int(Qt::AlignLeft) << false;
-        QTest::newRow("centred") << "10:59:58" << int(Qt::AlignHCenter) << false;
-        QTest::newRow("right") << "10:59:58" << int(Qt::AlignRight) << false;
+                << "2026年12月13日 星期日" << int(Qt::AlignLeft) << false << false;
+        QTest::newRow("centred") << "10:59:58" << int(Qt::AlignHCenter) << false << false;
+        QTest::newRow("right") << "10:59:58" << int(Qt::AlignRight) << false << false;
         QTest::newRow("italic, the last letter leaning out")
-                << "Pelorix fff" << int(Qt::AlignLeft) << true;
+                << "Pelorix fff" << int(Qt::AlignLeft) << true << false;
+        // A dialog's text: its lines are as long as the words allow, so
+        // the ink of a line is not where one line's would be.
+        QTest::newRow("word-wrapped into lines, left as in the dialog")
+                << "系统文件丢失！请前往官网下载完整的Pelorix OS文件。" << int(Qt::AlignLeft)
+                << false << true;
+        QTest::newRow("word-wrapped, centred")
+                << "Pelorix OS V3.0.0 Pelorix 开发组 制作 short long words" << int(Qt::AlignHCenter)
+                << false << true;
     }
     void aLabelDrawnInPartMatchesItDrawnWhole()
     {
         QFETCH(QString, text);
         QFETCH(int, alignment);
         QFETCH(bool, italic);
+        QFETCH(bool, wrapped);
         QWidget parent;
         host::Label label(&parent, text);
         QFont font = host::designFont(QStringLiteral("微软雅黑 Light"), 15);
         font.setItalic(italic);
         label.setFont(font);
         label.setAlignment(Qt::Alignment(alignment));
-        label.setGeometry(0, 0, 6000, 375);
+        label.setWordWrap(wrapped);
+        label.setGeometry(0, 0, wrapped ? 3705 : 6000, wrapped ? 1500 : 375);
         QLabel *shown = label.label();
         const auto draw = [shown](const QRegion &part) {
             QImage image(shown->size(), QImage::Format_ARGB32_Premultiplied);
@@ -235,6 +246,12 @@ private Q_SLOTS:
             const QImage column = draw(QRegion(x, 0, 1, whole.height()));
             QVERIFY2(column.copy(x, 0, 1, whole.height()) == whole.copy(x, 0, 1, whole.height()),
                      qPrintable(QStringLiteral("column %1 of %2").arg(x).arg(whole.width())));
+        }
+        // And a row at a time: a line below the first is reached too.
+        for (int y = 0; y < whole.height(); ++y) {
+            const QImage row = draw(QRegion(0, y, whole.width(), 1));
+            QVERIFY2(row.copy(0, y, whole.width(), 1) == whole.copy(0, y, whole.width(), 1),
+                     qPrintable(QStringLiteral("row %1 of %2").arg(y).arg(whole.height())));
         }
     }
 };
