@@ -158,6 +158,11 @@ private Q_SLOTS:
         row("settings", QAccessible::CheckBox, QStringLiteral("启用必应美图"));
         row("settings", QAccessible::CheckBox, QStringLiteral("自动保持软件最新"));
         row("settings", QAccessible::Link, QStringLiteral("设定系统密码"));
+        row("settings", QAccessible::Link, QStringLiteral("关闭系统密码"));
+        row("settings", QAccessible::Link, QStringLiteral("更新日志"));
+        row("settings", QAccessible::Button, QStringLiteral("制作信息"));
+        row("settings", QAccessible::Button, QStringLiteral("壁纸一"));
+        row("settings", QAccessible::Button, QStringLiteral("壁纸二"));
         row("my files", QAccessible::ListItem, QStringLiteral("海边日落.jpg"));
         row("my files", QAccessible::ListItem, QStringLiteral("示例视频.mkv"));
         row("video player", QAccessible::Slider, QStringLiteral("播放进度"));
@@ -362,6 +367,37 @@ private Q_SLOTS:
     }
 
     // Space plays and pauses the video; the arrows seek.
+    // When the window with the keys goes, the window on top of those
+    // beneath gets them, not the lowest.
+    void keysGoToTheWindowOnTopBeneath_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("my files minimised") << true;
+        QTest::newRow("my files closed") << false;
+    }
+    void keysGoToTheWindowOnTopBeneath()
+    {
+        QFETCH(bool, minimised);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        for (host::Form *w : std::initializer_list<host::Form *>{
+                     &shell.weather(), &shell.settings(), &shell.myFiles()}) {
+            w->show();
+            t.advance(17 * kFrame);
+        }
+        MyFilesWindow &files = shell.myFiles();
+        QCOMPARE(t.screen().activeForm(), &files);
+        t.click(minimised ? files.minimizeButton() : files.closeButton(), Qt::LeftButton,
+                {240, 240});
+        t.advance(20 * kFrame);
+        QVERIFY(!files.isVisible());
+        QCOMPARE(t.screen().activeForm(), &shell.settings());
+        t.key(Qt::Key_Tab);
+        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.settings());
+    }
+
     void videoKeys()
     {
         TestShell t({false, true});

@@ -193,6 +193,12 @@ private Q_SLOTS:
         QTest::newRow("a copy without its 配置文件 works in place") << false << false << true << ""
                                                                     << "usr/lib/x"
                                                                     << "usr/lib/x" << false;
+        // Asked of the file system itself (access(2) on the folder), not of
+        // a stand-in that says the same of every path.
+        QTest::newRow("a copy without its 配置文件, its folder asked with access(2)")
+                << false << false << true << "real"
+                << "usr/lib/x"
+                << "usr/lib/x" << false;
         QTest::newRow("a copy beside an installed program is still a copy")
                 << true << true << true << ""
                 << "usr/lib/x"
@@ -234,10 +240,14 @@ private Q_SLOTS:
         const auto at = [&](const QString &path) {
             return path.startsWith(QLatin1Char('/')) ? path : root.filePath(path);
         };
-        const auto folders
-                = programfolder::choose(exe + QStringLiteral("/"),
-                                        {xdgDataHome, root.filePath(QStringLiteral("home")),
-                                         [writable](const QString &) { return writable; }});
+        // "real" leaves the question to access(2), with no data home.
+        const bool real = xdgDataHome == QLatin1String("real");
+        programfolder::Environment environment{real ? QString() : xdgDataHome,
+                                               root.filePath(QStringLiteral("home")),
+                                               [writable](const QString &) { return writable; }};
+        if (real)
+            environment.writable = nullptr;
+        const auto folders = programfolder::choose(exe + QStringLiteral("/"), environment);
         QCOMPARE(folders.shipped, at(shipped));
         QCOMPARE(folders.working, at(working));
         QCOMPARE(folders.perUser, perUser);

@@ -28,7 +28,12 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLineEdit>
@@ -168,6 +173,65 @@ private Q_SLOTS:
 
     // The screens people run, as the shell lays them out (a 3840 x 2160
     // screen draws at twice the pixel ratio, so it lays out as 1920 x 1080).
+    // A 3840 x 2160 X screen whose resources say Xft.dpi: Qt draws at that
+    // density, and the shell's factor makes up the rest, so the display
+    // scale is 2 whatever the density.
+    void xftDpiOnALargeXScreen_data()
+    {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<double>("density");
+        QTest::newRow("Xft.dpi: 192") << QByteArray("Xft.dpi:\t192\n") << 2.0;
+        QTest::newRow("Xft.dpi: 144, among other resources")
+                << QByteArray("Xcursor.size:\t24\nXft.dpi:\t144\nXft.hinting:\t1\n") << 1.5;
+        QTest::newRow("no Xft.dpi") << QByteArray("Xcursor.size:\t24\n") << 1.0;
+    }
+    void xftDpiOnALargeXScreen()
+    {
+        QFETCH(QByteArray, resources);
+        QFETCH(double, density);
+        const QByteArray display
+                = ":" + QByteArray::number(600 + QRandomGenerator::global()->bounded(300));
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QString::fromLatin1(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("3840x2160x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+        QVERIFY(xvfb.waitForStarted());
+        const auto stop = qScopeGuard([&xvfb] {
+            xvfb.kill();
+            xvfb.waitForFinished();
+        });
+        xcb_connection_t *connection = nullptr;
+        QVERIFY(waitUntil(
+                [&] {
+                    if (connection)
+                        xcb_disconnect(connection);
+                    connection = xcb_connect(display.constData(), nullptr);
+                    return !xcb_connection_has_error(connection);
+                },
+                10000));
+        xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root->root,
+                            XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                            uint32_t(resources.size()), resources.constData());
+        // A round trip: the property is set before anyone asks for it.
+        free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        const QByteArray oldDisplay = qgetenv("DISPLAY");
+        const QByteArray oldPlatform = qgetenv("QT_QPA_PLATFORM");
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        const std::optional<host::DisplayFacts> facts = host::askX11Display();
+        QSize pixels;
+        const std::optional<double> factor = host::displayScaleBeforeStart(&pixels);
+        qputenv("DISPLAY", oldDisplay);
+        qputenv("QT_QPA_PLATFORM", oldPlatform);
+        xcb_disconnect(connection);
+        QVERIFY(facts && factor);
+        QCOMPARE(pixels, QSize(3840, 2160));
+        QCOMPARE(facts->density, density);
+        QCOMPARE(facts->density * *factor, 2.0);
+    }
+
     void screenSizes_data()
     {
         QTest::addColumn<QSize>("device");

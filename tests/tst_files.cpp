@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -293,6 +294,39 @@ private Q_SLOTS:
         doubleClickItem(t, files, 1);
         QVERIFY(!shell.videoPlayer().isLoaded());
         QCOMPARE(t.messageText(), QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
+    }
+
+    // A picture or a video that is a link to a regular file is listed,
+    // shown and opened like the file itself.
+    void linksToFilesAreFiles()
+    {
+        TestShell t({false, true});
+        clearUser(t);
+        QTemporaryDir elsewhere;
+        const QString picture = elsewhere.filePath(QStringLiteral("photo.jpg"));
+        const QString video = elsewhere.filePath(QStringLiteral("clip.mkv"));
+        {
+            QFile f(picture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(jpeg(320, 200));
+            QFile v(video);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("x");
+        }
+        QVERIFY(QFile::link(picture, t.path(QStringLiteral("User/a.jpg"))));
+        QVERIFY(QFile::link(video, t.path(QStringLiteral("User/b.mkv"))));
+        Shell &shell = t.build();
+        MyFilesWindow &files = shell.myFiles();
+        files.show();
+        QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
+        QCOMPARE(listed(files), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.mkv")}));
+        t.advance(17 * kFrame);
+        doubleClickItem(t, files, 0);
+        QVERIFY(shell.imageViewer().isVisible());
+        QCOMPARE(C(shell.imageViewer()).Picture2.width(), 320 * 15.0);
+        shell.imageViewer().hide();
+        doubleClickItem(t, files, 1);
+        QVERIFY(shell.videoPlayer().isVisible());
     }
 };
 

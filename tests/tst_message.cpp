@@ -1,5 +1,6 @@
 // The message window: its grow-and-fade opening, its tall-text layout and
 // the branches of its buttons.
+#include "apps/settings/settingswindow.h"
 #include "apps/store/appstorewindow.h"
 #include "core/chrome.h"
 #include "core/configstore.h"
@@ -10,6 +11,7 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 class TestMessage final : public QObject
@@ -232,6 +234,49 @@ private Q_SLOTS:
         t.key(key);
         QCOMPARE(t.screen().hasEnded(), ended);
         QCOMPARE(msg.isLoaded(), open);
+    }
+
+    // Enter on a question does what its confirm does: the update prompt
+    // opens the store, "是否确认设定?" stores the password.
+    void enterConfirmsTheQuestion_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("update prompt") << "update";
+        QTest::newRow("是否确认设定?") << "password";
+    }
+    void enterConfirmsTheQuestion()
+    {
+        QFETCH(QString, question);
+        TestShell t;
+        const bool update = question == QLatin1String("update");
+        if (update)
+            t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        if (update) {
+            QVERIFY(t.stepUntil([&] { return shell.message().isVisible(); }));
+            QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
+        } else {
+            shell.settings().show();
+            t.advance(17 * kFrame);
+            SettingsElements &c = C(shell.settings());
+            t.click(c.Label(2), Qt::LeftButton, {200, 150});
+            t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+            QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
+            t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+            QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
+        }
+        t.settleMessage();
+        QCOMPARE(t.screen().activeForm(), &shell.message());
+        t.key(Qt::Key_Return);
+        if (update) {
+            QVERIFY(shell.appStore().isVisible());
+        } else {
+            QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
+            QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")),
+                     QByteArray("\x07\xb2\x01\x00", 4));
+        }
     }
 
     void passwordPrompt_data()
