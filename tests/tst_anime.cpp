@@ -3,9 +3,12 @@
 #include "apps/anime/animeassistant.h"
 #include "apps/browser/browserwindow.h"
 #include "apps/anime/sidebar.h"
+#include "bars/dock.h"
+#include "bars/menubar.h"
 #include "bars/statusbar.h"
 #include "core/messagewindow.h"
 #include "core/systemcommands.h"
+#include "desktop/contextmenu.h"
 #include "desktop/desktop.h"
 #include "host/units.h"
 #include "web/timeline.h"
@@ -14,6 +17,7 @@
 #include "testshell.h"
 
 #include <QLocale>
+#include <QApplication>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -329,6 +333,88 @@ private Q_SLOTS:
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(10 * 50);
         QCOMPARE(a.left(), here + 5 * step);
+    }
+
+    // The day sidebar slides back whenever it loses the focus: a click on
+    // anything else, a bar or a menu as much as a window.
+    void slidesBackOnAClickElsewhere_data()
+    {
+        QTest::addColumn<QString>("where");
+        for (const char *where :
+             {"the desktop", "the dock's background", "the status bar", "the bar's menu button",
+              "the menu bar's panel", "the context menu"})
+            QTest::newRow(where) << QString::fromUtf8(where);
+    }
+    void slidesBackOnAClickElsewhere()
+    {
+        QFETCH(QString, where);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        if (where == QLatin1String("the menu bar's panel")) {
+            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.advance(20 * kFrame);
+        } else if (where == QLatin1String("the context menu")) {
+            t.click(shell.desktop().self(), Qt::RightButton, {22000, 12000});
+        }
+        AnimeAssistant &a = shell.animeAssistant();
+        QVERIFY(open(t, a));
+        a.move(2000, 1500);
+        Sidebar &side = shell.sidebar();
+        t.click(C(a).Command2, Qt::LeftButton, {400, 400});
+        t.advance(8 * 50);
+        QVERIFY(side.isLoaded());
+        QVERIFY(!E(side).Timer1.enabled());
+        if (where == QLatin1String("the desktop"))
+            t.click(shell.desktop().self(), Qt::LeftButton, {22000, 12000});
+        else if (where == QLatin1String("the dock's background"))
+            t.click(shell.dock().self(), Qt::LeftButton, {150, 600});
+        else if (where == QLatin1String("the status bar"))
+            t.click(shell.statusBar().self(), Qt::LeftButton, {9000, 200});
+        else if (where == QLatin1String("the bar's menu button"))
+            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        else if (where == QLatin1String("the menu bar's panel"))
+            t.click(shell.menuBar().self(), Qt::LeftButton, {360, 300});
+        else
+            t.click(shell.contextMenu().self(), Qt::LeftButton, {2600, 580});
+        QVERIFY(E(side).Timer2.enabled());
+        t.advance(10 * 50);
+        QVERIFY(!side.isLoaded());
+    }
+
+    // 选择日期 by the keyboard: Enter or Space opens the day sidebar, and
+    // the keys go with it.
+    void chooseADayByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void chooseADayByKeys()
+    {
+        QFETCH(int, key);
+        TestShell t;
+        Shell &shell = t.build();
+        AnimeAssistant &a = shell.animeAssistant();
+        QVERIFY(open(t, a));
+        C(a).Command2.widget()->setFocus(Qt::TabFocusReason);
+        t.key(key, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        t.advance(8 * 50);
+        Sidebar &side = shell.sidebar();
+        QVERIFY(side.isVisible());
+        QCOMPARE(t.screen().activeForm(), &side);
+        // Tab reaches the day tabs; Enter on one shows its day.
+        QWidget *focus = nullptr;
+        for (int i = 0; i < 20; ++i) {
+            t.key(Qt::Key_Tab);
+            focus = QApplication::focusWidget();
+            if (focus == E(side).选项卡[7]->widget())
+                break;
+        }
+        QCOMPARE(focus, E(side).选项卡[7]->widget());
+        t.key(Qt::Key_Return);
+        QVERIFY(C(a).日期.caption().startsWith(E(side).选项卡[7]->caption()));
     }
 
     void dragsAndClosing()

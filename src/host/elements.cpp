@@ -1,5 +1,6 @@
 #include "elements.h"
 
+#include "accessible.h"
 #include "lock.h"
 #include "units.h"
 
@@ -313,6 +314,9 @@ void Label::fit()
 CommandButton::CommandButton(QWidget *parent, const QString &caption)
     : Element(new QPushButton(caption, parent))
 {
+    // A button like the system's others: Tab reaches it, and Enter or
+    // Space (or a screen reader's press) is a click on it.
+    describe(*this, QAccessible::Button, caption);
     // The button keeps its own pressed look; the handlers still hear it.
     setConsumesMouse(false);
 }

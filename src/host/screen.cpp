@@ -211,13 +211,8 @@ void Screen::moveFocus(bool forward)
     }
     std::vector<QWidget *> chain;
     for (Form *form : forms) {
-        QWidget *surface = form->surface();
-        for (QWidget *w = surface->nextInFocusChain(); w && w != surface;
-             w = w->nextInFocusChain()) {
-            if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
-                && w->isEnabled() && !w->focusProxy())
-                chain.push_back(w);
-        }
+        const std::vector<QWidget *> own = tabChain(form);
+        chain.insert(chain.end(), own.begin(), own.end());
     }
     if (chain.empty())
         return;
@@ -233,6 +228,26 @@ void Screen::moveFocus(bool forward)
     chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+std::vector<QWidget *> Screen::tabChain(Form *form)
+{
+    std::vector<QWidget *> chain;
+    if (!form->isLoaded())
+        return chain;
+    QWidget *surface = form->surface();
+    for (QWidget *w = surface->nextInFocusChain(); w && w != surface; w = w->nextInFocusChain()) {
+        if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled() && !w->focusProxy())
+            chain.push_back(w);
+    }
+    return chain;
+}
+
+QWidget *Screen::firstControl(Form *form)
+{
+    const std::vector<QWidget *> chain = tabChain(form);
+    return chain.empty() ? nullptr : chain.front();
+}
+
 void Screen::focusInto(Form *form)
 {
     const auto it = m_lastFocus.find(form);
@@ -242,10 +257,19 @@ void Screen::focusInto(Form *form)
     const bool ours = owner == form
             || (owner
                 && std::find(companions.begin(), companions.end(), owner) != companions.end());
-    if (last && last->isVisible() && last->isEnabled() && ours)
+    if (last && last->isVisible() && last->isEnabled() && ours) {
         last->setFocus(Qt::OtherFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Reached by the keyboard, a window with no place of its own yet puts
+    // the keys on its first control, where the ring shows them.
+    if (m_keyboardMode && form) {
+        if (QWidget *first = firstControl(form)) {
+            first->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void Screen::activate(Form *form)
@@ -333,6 +357,10 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
                     QWidget *focus = QApplication::focusWidget();
                     if (!focus || formOf(focus) != f)
                         focusInto(f);
+                } else if (m_active && m_active != f) {
+                    // A bar or a menu takes no keys, but a click on it is
+                    // still a click away from the window that has them.
+                    m_active->deactivated();
                 }
             }
         }

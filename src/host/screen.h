@@ -80,6 +80,9 @@ private:
     void focusChanged(QWidget *now);
     // Tab and Shift+Tab go round the controls of the window with the keys.
     void moveFocus(bool forward);
+    // The form's controls that Tab reaches, in order, and the first of them.
+    static std::vector<QWidget *> tabChain(Form *form);
+    static QWidget *firstControl(Form *form);
     void placeFocusMark();
 
     FramePacer m_pacer;
