@@ -2,6 +2,7 @@
 // way it is drawn (a still of the window, the window painting itself with
 // its opacity, only its controls over its own colour), every pixel is the
 // window at full opacity blended with what lies beneath it.
+#include "apps/viewer/imageviewer.h"
 #include "apps/weather/weatherwindow.h"
 #include "bars/statusbar.h"
 #include "core/bootscreen.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("state");
         QTest::newRow("a window fading in, drawn from its still") << "window";
+        QTest::newRow("the image viewer's first step, with the picture it was opened with")
+                << "viewer";
         QTest::newRow("the cover rolling up, painting itself") << "cover";
         QTest::newRow("the boot fading its controls over the black screen") << "boot";
         QTest::newRow("the status bar at rest, translucent with its clock") << "bar";
@@ -107,6 +110,12 @@ private Q_SLOTS:
                 t.rollUp();
                 if (state == QLatin1String("bar") || state == QLatin1String("tick")) {
                     form = &bar;
+                } else if (state == QLatin1String("viewer")) {
+                    // As My Files opens it: loaded, filled, shown.
+                    shell.imageViewer().open(host::Picture::fromFile(
+                            t.path(QStringLiteral("User/山间湖泊.jpg"))));
+                    t.advance(16);
+                    form = &shell.imageViewer();
                 } else {
                     shell.weather().show();
                     t.advance(8 * 16);

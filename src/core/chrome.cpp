@@ -235,7 +235,6 @@ void ChromeWindow::loaded()
     host::logAnimation("fade-in", true);
     e.fadeIn.setEnabled(true);
     contentLoaded();
-    prepareFade();
 }
 
 void ChromeWindow::closePressed()

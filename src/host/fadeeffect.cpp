@@ -34,6 +34,10 @@ void FadeEffect::sourceChanged(ChangeFlags flags)
         m_still = {};
     if (flags & ~ChangeFlags(SourceInvalidated))
         m_stillCurrent = false;
+    // Filled after its still was taken (a viewer given its picture once
+    // loaded): the first step must show what is there now.
+    if ((flags & SourceInvalidated) && m_drawsOfStill == 0)
+        m_filledSinceTaken = true;
 }
 
 bool FadeEffect::refreshPart(QPainter *painter, const QRect &device)
@@ -106,6 +110,7 @@ void FadeEffect::takeStill()
     m_stillSize = size;
     m_drawsOfStill = 0;
     m_stillCurrent = false;
+    m_filledSinceTaken = false;
 }
 
 void FadeEffect::draw(QPainter *painter)
@@ -132,8 +137,8 @@ void FadeEffect::draw(QPainter *painter)
     const bool rising = m_opacity > m_drawnOpacity;
     if (!fading && m_stillCurrent && size == m_stillSize && refreshPart(painter, device)) {
         // Only the part that changed (a clock's digits) was drawn again.
-    } else if (fading && rising && m_drawsOfStill >= kStillDraws && size == m_stillSize
-               && retakeInPlace()) {
+    } else if (fading && rising && (m_drawsOfStill >= kStillDraws || m_filledSinceTaken)
+               && size == m_stillSize && retakeInPlace()) {
         m_drawsOfStill = 0;
     } else if (m_still.isNull() || !fading || !fits || (rising && m_drawsOfStill >= kStillDraws)) {
         QPoint offset;
@@ -147,6 +152,7 @@ void FadeEffect::draw(QPainter *painter)
     // part it changed, so the still stays current; a fade step draws the
     // still as it is.
     m_stillCurrent = !fading;
+    m_filledSinceTaken = false;
     ++m_drawsOfStill;
     m_drawnOpacity = m_opacity;
     painter->save();

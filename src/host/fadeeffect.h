@@ -44,6 +44,9 @@ private:
     bool m_anchored = false;
     bool m_takingStill = false;
     int m_drawsOfStill = 0;
+    // Something of the form changed after its still was taken and before
+    // the still was first drawn.
+    bool m_filledSinceTaken = false;
     QPixmap m_still;
     QSize m_stillSize; // the form's size, in its own coordinates, when taken
 };

@@ -83,6 +83,11 @@ void Form::show()
     const bool wasVisible = m_visible;
     m_visible = true;
     applyVisibility();
+    // A layered form about to fade in draws itself once now, as its caller
+    // filled it, before its first step (a large window's first step would
+    // otherwise draw it whole).
+    if (!wasVisible && m_effect)
+        m_effect->takeStill();
     m_screen.raiseForm(this);
     if (takesKeys())
         m_screen.activate(this);
@@ -228,12 +233,6 @@ void Form::setContentAnchored(bool anchored)
     m_contentAnchored = anchored;
     if (m_effect)
         m_effect->setContentAnchored(anchored);
-}
-
-void Form::prepareFade()
-{
-    if (m_effect)
-        m_effect->takeStill();
 }
 
 void Form::clearOpaquePainting()

@@ -74,9 +74,6 @@ public:
     // The form's content stays where it is when the form shrinks (a picture
     // drawn from the top left): a fade that shrinks it need not redraw it.
     void setContentAnchored(bool anchored);
-    // A layered form about to fade in draws itself once now, before its
-    // first step (a large window's first step would draw it whole).
-    void prepareFade();
 
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }
