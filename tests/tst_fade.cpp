@@ -112,8 +112,8 @@ private Q_SLOTS:
                     form = &bar;
                 } else if (state == QLatin1String("viewer")) {
                     // As My Files opens it: loaded, filled, shown.
-                    shell.imageViewer().open(host::Picture::fromFile(
-                            t.path(QStringLiteral("User/山间湖泊.jpg"))));
+                    shell.imageViewer().open(
+                            host::Picture::fromFile(t.path(QStringLiteral("User/山间湖泊.jpg"))));
                     t.advance(16);
                     form = &shell.imageViewer();
                 } else {

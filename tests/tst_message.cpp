@@ -11,6 +11,7 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -276,6 +277,62 @@ private Q_SLOTS:
             QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
             QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")),
                      QByteArray("\x07\xb2\x01\x00", 4));
+        }
+    }
+
+    // The digits stored are those in the box when the confirm is pressed:
+    // edited while the question is open, the new ones.
+    void thePasswordIsReadAtTheConfirm()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        shell.message().unload();
+        shell.settings().show();
+        t.advance(17 * kFrame);
+        SettingsElements &c = C(shell.settings());
+        t.click(c.Label(2), Qt::LeftButton, {200, 150});
+        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
+        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
+        t.settleMessage();
+        c.密码设定.setText({});
+        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("222222"));
+        t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
+        QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x0e\x64\x03\x00", 4));
+    }
+
+    // A notice that does not centre its text keeps the alignment the
+    // dialog has; only a centred one, or a question that opens it afresh,
+    // sets it.
+    void noticesKeepTheAlignment_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("after a centred notice") << "centred notice" << true;
+        QTest::newRow("after the menu bar's centred question") << "centred question" << true;
+        QTest::newRow("after the desktop's question, opened afresh") << "question" << false;
+        QTest::newRow("in a dialog opened afresh") << "" << false;
+    }
+    void noticesKeepTheAlignment()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, centred);
+        TestShell t({false, true});
+        Shell &shell = t.build();
+        MessageWindow &msg = shell.message();
+        if (before == QLatin1String("centred notice"))
+            msg.showNotice(QStringLiteral("锁屏壁纸设置成功！"), true);
+        else if (before == QLatin1String("centred question"))
+            msg.askExit(true);
+        else if (before == QLatin1String("question"))
+            msg.askExit(false);
+        for (const char *text : {"密码已关闭!", "图片尺寸过大，显示可能不完全"}) {
+            msg.showNotice(QString::fromUtf8(text));
+            QCOMPARE(bool(E(msg).Label3.label()->alignment() & Qt::AlignHCenter), centred);
         }
     }
 

@@ -162,7 +162,10 @@ void MessageWindow::present(Message message, bool reload)
     el.取消按钮.setVisible(question);
     el.关闭.setVisible(!question);
     el.Image2.setVisible(message.kind == Kind::Entry);
-    el.Label3.setAlignment(message.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    // Only a caller that centres its text sets the alignment; any other
+    // leaves it as the window has it (left once loaded afresh).
+    if (message.centred)
+        el.Label3.setAlignment(Qt::AlignHCenter);
     m_current = std::move(message);
     setText(m_current.text);
     show();

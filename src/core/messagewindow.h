@@ -30,8 +30,9 @@ public:
     qint32 ShownHeight = 0;
     qint32 FadeAlpha = 0;
 
-    // A notice: the close button only. Asked for while the screen is locked
-    // (by a timer or a late answer), it waits for the login.
+    // A notice: the close button only; centred, or in the alignment the
+    // dialog has. Asked for while the screen is locked (by a timer or a
+    // late answer), it waits for the login.
     void showNotice(const QString &text, bool centred = false);
     // A notice of the login panel itself, shown over the lock.
     void showLoginNotice(const QString &text);

@@ -75,13 +75,13 @@ void PasswordModule::SetPassword(const QString &typed)
         msg.setText(QStringLiteral("密码设置失败!"));
         return;
     }
+    if (typed.size() < 6 && (typed.isEmpty() || allDigits(typed))) {
+        msg.setText(QStringLiteral("密码设置过短,请重试!"));
+        return;
+    }
     if (!allDigits(typed) || typed.size() > 6) {
         // Text pasted past the digit filter is refused, never stored.
         msg.setText(QStringLiteral("请输入正确的密码格式!"));
-        return;
-    }
-    if (typed.size() < 6) {
-        msg.setText(QStringLiteral("密码设置过短,请重试!"));
         return;
     }
     // Six digits worth the stored "no password" value would silently

@@ -228,10 +228,11 @@ void SettingsWindow::confirmNewPassword()
         shell.message().showNotice(QStringLiteral("密码设置过短,请重试!"));
         return;
     }
-    // The question is about the digits typed now; the box is emptied once
-    // it is answered, if the window is still open.
-    shell.message().askNewPassword([this, &shell, typed] {
-        shell.password().SetPassword(typed);
+    // The digits stored are those in the box when the confirm is pressed
+    // (edited meanwhile, they are the new ones; a window closed meanwhile
+    // has none); the box is emptied once the question is answered.
+    shell.message().askNewPassword([this, &shell] {
+        shell.password().SetPassword(isLoaded() ? c().密码设定.text() : QString());
         if (isLoaded())
             c().密码设定.setText({});
     });
