@@ -132,6 +132,35 @@ private Q_SLOTS:
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("0\r\n"));
     }
 
+    // By keys, as by the mouse: Enter on a focused thumbnail sets the
+    // desktop wallpaper, the Menu key or Shift+F10 the lock wallpaper.
+    void wallpaperThumbnailsByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void wallpaperThumbnailsByKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestShell t({false, true});
+        t.build();
+        SettingsWindow &s = open(t);
+        SettingsElements &c = C(s);
+        t.click(c.Label(1), Qt::LeftButton, {200, 150});
+        c.Picture5.widget()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.Picture5.widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
+        QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("0\r\n"));
+        t.shell().message().unload();
+        c.Picture5.widget()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.Picture5.widget(), Qt::Key_Return);
+        QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("1\r\n"));
+    }
+
     void dailyPictureSwitch_data()
     {
         QTest::addColumn<QByteArray>("picture");

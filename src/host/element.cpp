@@ -31,6 +31,16 @@ public:
                     || key->key() == Qt::Key_Space);
     }
 
+    // The Menu key or Shift+F10 on a focused control is a right click on
+    // it, as in any desktop.
+    bool opensMenuOn(const QKeyEvent *key) const
+    {
+        const QWidget *w = m_element->widget();
+        return w && w->hasFocus() && isControl(w)
+                && ((key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier)
+                    || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier));
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (!m_element)
@@ -44,6 +54,10 @@ public:
         case QEvent::KeyPress:
             if (activatesOn(static_cast<QKeyEvent *>(event))) {
                 m_element->activate();
+                return true;
+            }
+            if (opensMenuOn(static_cast<QKeyEvent *>(event)) && m_element->onMouseDown) {
+                m_element->activate(Qt::RightButton);
                 return true;
             }
             return m_element->dispatchKey(event);
@@ -124,14 +138,14 @@ MouseHandler onLeft(std::function<void()> action)
     };
 }
 
-void Element::activate()
+void Element::activate(Qt::MouseButton button)
 {
     // A key or a screen reader reaches controls a mouse cannot: a hidden
     // one, or one behind the lock. Only a control that may act now does.
     if (!mayAct(widget()))
         return;
     const std::function<void()> act = onActivate;
-    if (act) {
+    if (act && button == Qt::LeftButton) {
         act();
         return;
     }
@@ -141,13 +155,13 @@ void Element::activate()
     if (!w)
         return;
     const QPointF mid = QRectF(w->rect()).center();
-    QMouseEvent down(QEvent::MouseButtonPress, mid, w->mapToGlobal(mid), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, mid, w->mapToGlobal(mid), button, button,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(w, &down);
     if (!w)
         return;
-    QMouseEvent up(QEvent::MouseButtonRelease, mid, w->mapToGlobal(mid), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, mid, w->mapToGlobal(mid), button, Qt::NoButton,
+                   Qt::NoModifier);
     QCoreApplication::sendEvent(w, &up);
 }
 

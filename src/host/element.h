@@ -59,9 +59,10 @@ public:
     std::function<void()> onDoubleClick;
     KeyPressHandler onKeyPress;
     // What Enter or Space on the focused control, or a screen reader's
-    // press, does; a left click at its middle when unset.
+    // press, does; a left click at its middle when unset. The Menu key (or
+    // Shift+F10) is a right click at its middle.
     std::function<void()> onActivate;
-    void activate();
+    void activate(Qt::MouseButton button = Qt::LeftButton);
     // The element a widget shows, activated; nothing for another widget.
     static void activateWidget(QWidget *widget);
 
