@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <set>
 
@@ -366,7 +367,6 @@ private Q_SLOTS:
         }
     }
 
-    // Space plays and pauses the video; the arrows seek.
     // When the window with the keys goes, the window on top of those
     // beneath gets them, not the lowest.
     void keysGoToTheWindowOnTopBeneath_data()
@@ -398,6 +398,30 @@ private Q_SLOTS:
         QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.settings());
     }
 
+    // Tab goes through the video player's controls from left to right:
+    // the play button, the file link beside it, the position, the volume.
+    void videoControlsInTheirRowsOrder()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        VideoPlayer &v = shell.videoPlayer();
+        v.show();
+        t.advance(17 * kFrame);
+        QWidget *play = C(v).MediaPlayer.widget()->findChild<QToolButton *>();
+        QVERIFY(play);
+        play->setFocus(Qt::TabFocusReason);
+        QList<int> lefts;
+        for (int i = 0; i < 4; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            lefts << focus->mapTo(&t.screen(), QPoint(0, 0)).x();
+            t.key(Qt::Key_Tab);
+        }
+        QList<int> sorted = lefts;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(lefts, sorted);
+    }
+
+    // Space plays and pauses the video; the arrows seek.
     void videoKeys()
     {
         TestShell t({false, true});

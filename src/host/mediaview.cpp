@@ -261,9 +261,15 @@ QImage MediaView::lastFrame() const { return surface()->last; }
 
 QString MediaView::errorText() const { return surface()->error; }
 
-void MediaView::reserveControlSpace(int pixels)
+void MediaView::reserveControlSpace(int pixels, QWidget *occupant)
 {
-    surface()->reserved->setFixedWidth(std::max(pixels, 0));
+    Surface *s = surface();
+    s->reserved->setFixedWidth(std::max(pixels, 0));
+    // Tab reaches it where it stands in the row.
+    if (occupant) {
+        QWidget::setTabOrder(s->playButton, occupant);
+        QWidget::setTabOrder(occupant, s->seek);
+    }
 }
 
 } // namespace host

@@ -36,8 +36,9 @@ public:
 
     static constexpr int kControlsHeight = 36;
     // Leaves room in the control row, after the play button, for an element
-    // of the form that lies over it (the video player's file link).
-    void reserveControlSpace(int pixels);
+    // of the form that lies over it (the video player's file link), which
+    // Tab then reaches between the play button and the position.
+    void reserveControlSpace(int pixels, QWidget *occupant = nullptr);
 
 private:
     class Surface;

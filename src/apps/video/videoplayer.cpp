@@ -21,7 +21,7 @@ VideoElements::VideoElements(QWidget *surface, Shell &)
     Openfile.widget()->raise();
     // The link lies in the player's control row: keep the seek bar clear.
     const int linkRight = int((Openfile.left() + Openfile.width()) / 15.0);
-    MediaPlayer.reserveControlSpace(linkRight - 40);
+    MediaPlayer.reserveControlSpace(linkRight - 40, Openfile.widget());
 }
 
 ChromeSpec VideoPlayer::design()
