@@ -30,6 +30,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -337,7 +339,8 @@ private Q_SLOTS:
                 QVERIFY(t.screen().hasEnded());
                 return;
             }
-            t.key(Qt::Key_Tab);
+            // Opened by a key, the question has the keys on its confirm,
+            // which Enter presses; Tab goes on to cancel.
             QVERIFY(E(shell.message()).确认按钮.widget()->hasFocus());
             t.key(Qt::Key_Tab);
             QVERIFY(E(shell.message()).取消按钮.widget()->hasFocus());
@@ -365,6 +368,141 @@ private Q_SLOTS:
             t.key(Qt::Key_Return);
             QVERIFY(shell.imageViewer().isVisible());
         }
+    }
+
+    // Wherever the keys are, the ring shows round them, whole on the
+    // screen and over every window: one row per kind of control.
+    void everyFocusShowsItsRing_data()
+    {
+        QTest::addColumn<QString>("where");
+        for (const char *where :
+             {"my files' entry, moved by the arrows", "a settings tab after Enter",
+              "the day sidebar after Enter on 选择日期", "a title-bar button",
+              "the bar's menu button", "the browser's tab", "the video player's slider"})
+            QTest::newRow(where) << QString::fromUtf8(where);
+    }
+    void everyFocusShowsItsRing()
+    {
+        QFETCH(QString, where);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        t.key(Qt::Key_Tab); // the keyboard in use
+        QRect target;
+        if (where.startsWith(QLatin1String("my files"))) {
+            MyFilesWindow &files = shell.myFiles();
+            files.show();
+            t.advance(17 * kFrame);
+            QListWidget *list = C(files).List1.list();
+            list->setFocus(Qt::TabFocusReason);
+            t.key(Qt::Key_Right);
+            t.key(Qt::Key_Right);
+            const QRect item = list->visualItemRect(list->currentItem());
+            QVERIFY(list->currentRow() > 0);
+            target = QRect(list->viewport()->mapTo(&t.screen(), item.topLeft()), item.size());
+        } else if (where.startsWith(QLatin1String("a settings tab"))) {
+            shell.settings().show();
+            t.advance(17 * kFrame);
+            host::Label &tab = C(shell.settings()).Label(2);
+            tab.widget()->setFocus(Qt::TabFocusReason);
+            t.key(Qt::Key_Return);
+            QVERIFY(C(shell.settings()).密码设定按钮.isVisible());
+            target = QRect(tab.widget()->mapTo(&t.screen(), QPoint()), tab.widget()->size());
+        } else if (where.startsWith(QLatin1String("the day sidebar"))) {
+            AnimeAssistant &anime = shell.animeAssistant();
+            anime.show();
+            t.advance(17 * kFrame);
+            C(anime).Command2.widget()->setFocus(Qt::TabFocusReason);
+            t.key(Qt::Key_Return);
+            t.advance(8 * 50);
+            QWidget *focus = QApplication::focusWidget();
+            QCOMPARE(t.screen().formOf(focus), &shell.sidebar());
+            target = QRect(focus->mapTo(&t.screen(), QPoint()), focus->size());
+        } else if (where.startsWith(QLatin1String("a title-bar button"))) {
+            SettingsWindow &settings = shell.settings();
+            settings.show();
+            t.advance(17 * kFrame);
+            settings.move(3000, 0); // at the screen's top edge
+            QWidget *close = settings.closeButton().widget();
+            close->setFocus(Qt::TabFocusReason);
+            target = QRect(close->mapTo(&t.screen(), QPoint()), close->size());
+        } else if (where.startsWith(QLatin1String("the bar's menu button"))) {
+            QWidget *menu = E(shell.statusBar()).Menu.widget();
+            menu->setFocus(Qt::TabFocusReason);
+            target = QRect(menu->mapTo(&t.screen(), QPoint()), menu->size());
+        } else if (where.startsWith(QLatin1String("the browser's tab"))) {
+            Browser *browser = shell.browser();
+            QVERIFY(browser);
+            browser->window().show();
+            t.advance(17 * kFrame);
+            auto *tabs = browser->window().surface()->findChild<QTabBar *>();
+            QVERIFY(tabs);
+            tabs->setFocus(Qt::TabFocusReason);
+            const QRect tab = tabs->tabRect(tabs->currentIndex());
+            target = QRect(tabs->mapTo(&t.screen(), tab.topLeft()), tab.size());
+        } else {
+            VideoPlayer &v = shell.videoPlayer();
+            v.show();
+            t.advance(17 * kFrame);
+            auto *slider = C(v).MediaPlayer.widget()->findChild<QSlider *>();
+            slider->setFocus(Qt::TabFocusReason);
+            target = QRect(slider->mapTo(&t.screen(), QPoint()), slider->size());
+        }
+        QCoreApplication::sendPostedEvents();
+        // The ring: the screen's topmost child that lets clicks through.
+        QWidget *ring = nullptr;
+        for (QObject *o : t.screen().children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && !w->isWindow())
+                ring = w;
+        }
+        QVERIFY(ring);
+        QVERIFY(ring->isVisible());
+        QVERIFY(t.screen().rect().contains(ring->geometry()));
+        QVERIFY2(ring->geometry().contains(target.intersected(t.screen().rect())),
+                 qPrintable(QStringLiteral("ring %1,%2 %3x%4 round %5,%6 %7x%8")
+                                    .arg(ring->x())
+                                    .arg(ring->y())
+                                    .arg(ring->width())
+                                    .arg(ring->height())
+                                    .arg(target.x())
+                                    .arg(target.y())
+                                    .arg(target.width())
+                                    .arg(target.height())));
+        QVERIFY(ring->geometry().width() < target.width() + 20);
+        // Over every window: nothing shown is stacked above it.
+        const QObjectList children = t.screen().children();
+        for (qsizetype i = children.indexOf(ring) + 1; i < children.size(); ++i) {
+            auto *w = qobject_cast<QWidget *>(children[i]);
+            QVERIFY(!w || !w->isVisible() || !w->geometry().intersects(ring->geometry()));
+        }
+    }
+
+    // Esc closes the bar's menu opened by the keyboard, and the keys go
+    // back to the menu button: the next Tab goes on from there.
+    void escFromTheBarsMenuGivesTheKeysBack()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        QWidget *menuButton = E(shell.statusBar()).Menu.widget();
+        for (int i = 0; i < 10 && !menuButton->hasFocus(); ++i)
+            t.key(Qt::Key_Tab);
+        QVERIFY(menuButton->hasFocus());
+        t.key(Qt::Key_Return);
+        t.advance(20 * kFrame);
+        QVERIFY(shell.menuBar().isVisible());
+        for (int i = 0;
+             i < 10 && t.screen().formOf(QApplication::focusWidget()) != &shell.menuBar(); ++i)
+            t.key(Qt::Key_Tab);
+        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.menuBar());
+        t.key(Qt::Key_Escape);
+        QVERIFY(!shell.menuBar().isVisible());
+        QCOMPARE(QApplication::focusWidget(), menuButton);
+        t.key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), E(shell.dock()).视频播放器按钮.widget());
     }
 
     // When the window with the keys goes, the window on top of those

@@ -90,7 +90,7 @@ void Form::show()
         m_effect->takeStill();
     m_screen.raiseForm(this);
     if (takesKeys())
-        m_screen.activate(this);
+        m_screen.formShown(this);
     if (!wasVisible)
         shown();
 }
@@ -99,6 +99,7 @@ void Form::hide()
 {
     if (!m_loaded)
         return;
+    m_screen.formHiding(this);
     m_visible = false;
     applyVisibility();
     m_screen.formHidden(this);
@@ -108,6 +109,7 @@ void Form::unload()
 {
     if (!m_loaded)
         return;
+    m_screen.formHiding(this);
     m_loaded = false;
     m_visible = false;
     m_topmost = false;

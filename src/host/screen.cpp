@@ -17,31 +17,6 @@ namespace host {
 
 namespace {
 
-// A ring round the focused control; clicks pass through it.
-class FocusMark final : public QWidget
-{
-public:
-    explicit FocusMark(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(47, 124, 246), 2.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-    }
-};
-
-constexpr int kMarkMargin = 4;
-
 int shiftOf(Qt::KeyboardModifiers m)
 {
     return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
@@ -53,26 +28,17 @@ Screen::Screen(QSize pixels, QWidget *parent)
     : QWidget(parent)
     , m_pacer(this)
     , m_lock(*this)
+    , m_focus(*this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(pixels);
     setFixedSize(pixels);
     qApp->installEventFilter(this);
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
-                           [this](QWidget *, QWidget *now) { focusChanged(now); });
-    m_focusMark = new FocusMark(this);
-    m_focusMark->hide();
     installAccessibility(this);
 }
 
-Screen::~Screen()
-{
-    // Before QWidget's destructor, which gives the focus away and would
-    // tell a screen that is no more.
-    disconnect(m_focusWatch);
-    qApp->removeEventFilter(this);
-}
+Screen::~Screen() { qApp->removeEventFilter(this); }
 
 QSize Screen::devicePixels() const
 {
@@ -91,7 +57,7 @@ void Screen::unregisterForm(Form *form)
     std::erase(m_forms, form);
     std::erase(m_topmost, form);
     m_lock.forget(form);
-    m_lastFocus.erase(form);
+    m_focus.forget(form);
     if (m_active == form)
         m_active = nullptr;
 }
@@ -114,6 +80,8 @@ void Screen::raiseTopmost()
         if (f->isLoaded())
             f->surface()->raise();
     }
+    // The ring stays over every window.
+    m_focus.placeMark();
 }
 
 void Screen::topmostChanged(Form *form)
@@ -126,12 +94,13 @@ void Screen::topmostChanged(Form *form)
     raiseTopmost();
 }
 
+void Screen::formHiding(Form *form) { m_focus.formHiding(form); }
+
 void Screen::formHidden(Form *form)
 {
-    if (!form->isLoaded()) {
+    if (!form->isLoaded())
         std::erase(m_topmost, form);
-        m_lastFocus.erase(form);
-    }
+    m_focus.formHidden(form, m_active);
     if (m_active != form)
         return;
     m_active = nullptr;
@@ -143,7 +112,7 @@ void Screen::formHidden(Form *form)
         Form *f = *it;
         if (f != form && f->isVisible() && f->takesKeys()) {
             activate(f);
-            focusInto(f);
+            m_focus.focusInto(f);
             return;
         }
     }
@@ -168,108 +137,16 @@ std::vector<Form *> Screen::stackedForms() const
     return order;
 }
 
-void Screen::focusChanged(QWidget *now)
-{
-    placeFocusMark();
-    if (!now || !isAncestorOf(now))
-        return;
-    Form *f = formOf(now);
-    if (!f)
-        return;
-    m_lastFocus[f] = now;
-    // A control of a bar reached by Tab from the window with the keys is
-    // where that window's keys come back to.
-    if (m_active && f != m_active) {
-        const std::vector<Form *> companions = m_active->tabCompanions();
-        if (std::find(companions.begin(), companions.end(), f) != companions.end())
-            m_lastFocus[m_active] = now;
-    }
-}
+void Screen::focusInto(Form *form) { m_focus.focusInto(form); }
 
-void Screen::placeFocusMark()
+void Screen::formShown(Form *form)
 {
-    QWidget *focus = QApplication::focusWidget();
-    if (!m_keyboardMode || !focus || !isControl(focus) || !focus->isVisible()
-        || !isAncestorOf(focus)) {
-        m_focusMark->hide();
-        return;
-    }
-    const QRect at(focus->mapTo(this, QPoint(0, 0)), focus->size());
-    m_focusMark->setGeometry(at.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin));
-    m_focusMark->show();
-    m_focusMark->raise();
-}
-
-void Screen::moveFocus(bool forward)
-{
-    if (!m_active || !m_active->isLoaded())
-        return;
-    std::vector<Form *> forms = {m_active};
-    for (Form *companion : m_active->tabCompanions()) {
-        if (companion->isVisible())
-            forms.push_back(companion);
-    }
-    std::vector<QWidget *> chain;
-    for (Form *form : forms) {
-        const std::vector<QWidget *> own = tabChain(form);
-        chain.insert(chain.end(), own.begin(), own.end());
-    }
-    if (chain.empty())
-        return;
-    QWidget *focus = QApplication::focusWidget();
-    auto at = std::find(chain.begin(), chain.end(), focus);
-    size_t next;
-    if (at == chain.end())
-        next = forward ? 0 : chain.size() - 1;
-    else {
-        const size_t i = size_t(at - chain.begin());
-        next = forward ? (i + 1) % chain.size() : (i + chain.size() - 1) % chain.size();
-    }
-    chain[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-std::vector<QWidget *> Screen::tabChain(Form *form)
-{
-    std::vector<QWidget *> chain;
-    if (!form->isLoaded())
-        return chain;
-    QWidget *surface = form->surface();
-    for (QWidget *w = surface->nextInFocusChain(); w && w != surface; w = w->nextInFocusChain()) {
-        if (surface->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
-            && w->isEnabled() && !w->focusProxy())
-            chain.push_back(w);
-    }
-    return chain;
-}
-
-QWidget *Screen::firstControl(Form *form)
-{
-    const std::vector<QWidget *> chain = tabChain(form);
-    return chain.empty() ? nullptr : chain.front();
-}
-
-void Screen::focusInto(Form *form)
-{
-    const auto it = m_lastFocus.find(form);
-    QWidget *last = it != m_lastFocus.end() ? it->second.data() : nullptr;
-    const std::vector<Form *> companions = form->tabCompanions();
-    Form *owner = last ? formOf(last) : nullptr;
-    const bool ours = owner == form
-            || (owner
-                && std::find(companions.begin(), companions.end(), owner) != companions.end());
-    if (last && last->isVisible() && last->isEnabled() && ours) {
-        last->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // Reached by the keyboard, a window with no place of its own yet puts
-    // the keys on its first control, where the ring shows them.
-    if (m_keyboardMode && form) {
-        if (QWidget *first = firstControl(form)) {
-            first->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-    setFocus(Qt::OtherFocusReason);
+    const bool newcomer = m_active != form;
+    activate(form);
+    // Opened by the keyboard, a window has the keys where the ring shows
+    // them; opened by the mouse, they wait for a click or a key.
+    if (newcomer && m_focus.keyboardMode() && m_active == form)
+        m_focus.focusInto(form);
 }
 
 void Screen::activate(Form *form)
@@ -345,8 +222,8 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
         if (auto *w = qobject_cast<QWidget *>(watched); w && isAncestorOf(w)) {
             // A real click puts the keyboard's ring away; a control pressed
             // by the keyboard (a click sent to it) does not.
-            if (event->spontaneous() && std::exchange(m_keyboardMode, false))
-                placeFocusMark();
+            if (event->spontaneous())
+                m_focus.setKeyboardMode(false);
             if (Form *f = formOf(w)) {
                 if (f->raisesOnClick())
                     raiseForm(f);
@@ -356,7 +233,7 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
                     // not to a box of the form that had them before.
                     QWidget *focus = QApplication::focusWidget();
                     if (!focus || formOf(focus) != f)
-                        focusInto(f);
+                        m_focus.focusInto(f);
                 } else if (m_active && m_active != f) {
                     // A bar or a menu takes no keys, but a click on it is
                     // still a click away from the window that has them.
@@ -379,17 +256,17 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             // takes no key: the keyboard goes back to the window that has
             // the keys, and the key with it.
             if (first != this && !m_lock.mayAct(first)) {
-                focusInto(m_active);
+                m_focus.focusInto(m_active);
                 QWidget *now = QApplication::focusWidget();
                 std::unique_ptr<QKeyEvent> again(ke->clone());
                 QCoreApplication::sendEvent(now && m_lock.mayAct(now) ? now : this, again.get());
                 return true;
             }
-            if (!std::exchange(m_keyboardMode, true))
-                placeFocusMark();
+            m_focus.setKeyboardMode(true);
             const int key = ke->key();
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                moveFocus(key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+                m_focus.moveFocus(m_active,
+                                  key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
                 return true;
             }
             // Esc closes an open menu or panel first, whoever has the keys.
@@ -415,12 +292,12 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize
                || event->type() == QEvent::Hide || event->type() == QEvent::Show) {
-        // The focused control or a window round it moved: the mark follows.
-        if (m_focusMark && m_focusMark->isVisible() && watched != m_focusMark) {
+        // The focused control or a window round it moved: the ring follows.
+        if (m_focus.keyboardMode()) {
             auto *w = qobject_cast<QWidget *>(watched);
             QWidget *focus = QApplication::focusWidget();
             if (w && focus && (w == focus || w->isAncestorOf(focus)))
-                placeFocusMark();
+                m_focus.placeMark();
         }
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "focuschain.h"
 #include "framepacer.h"
 #include "lock.h"
 
@@ -42,11 +43,14 @@ public:
     // Raises a shown form: a normal form goes just below the topmost ones.
     void raiseForm(Form *form);
     void topmostChanged(Form *form);
-    // A form was hidden or unloaded: when it had the keys, the topmost
-    // visible form beneath it that takes keys gets them, with the keyboard
-    // focus where it last was in that form.
+    // A form is about to be hidden or unloaded, and was: when it had the
+    // keys, the topmost visible form beneath it that takes keys gets them,
+    // with the keyboard focus where it last was in that form.
+    void formHiding(Form *form);
     void formHidden(Form *form);
     void activate(Form *form);
+    // A form that takes keys was shown: it has them.
+    void formShown(Form *form);
     Form *activeForm() const { return m_active; }
 
     // The lock: what may show and act while it is engaged.
@@ -66,8 +70,8 @@ public:
     Form *formOf(const QWidget *widget) const;
     // The loaded forms in stacking order, bottom first.
     std::vector<Form *> stackedForms() const;
-    // Puts the keyboard focus where it last was in the form, or on the
-    // screen, so that the form's key preview sees the keys.
+    // Puts the keyboard focus where it last was in the form (see
+    // FocusChain::focusInto).
     void focusInto(Form *form);
 
 protected:
@@ -77,23 +81,11 @@ protected:
 
 private:
     void raiseTopmost();
-    void focusChanged(QWidget *now);
-    // Tab and Shift+Tab go round the controls of the window with the keys.
-    void moveFocus(bool forward);
-    // The form's controls that Tab reaches, in order, and the first of them.
-    static std::vector<QWidget *> tabChain(Form *form);
-    static QWidget *firstControl(Form *form);
-    void placeFocusMark();
 
     FramePacer m_pacer;
     std::vector<Form *> m_forms;
-    std::map<Form *, QPointer<QWidget>> m_lastFocus;
-    // Drawn round the focused control, so the keyboard's place shows.
-    QWidget *m_focusMark = nullptr;
-    QMetaObject::Connection m_focusWatch;
-    // The ring shows while the keyboard is in use, not after a click.
-    bool m_keyboardMode = false;
     Lock m_lock;
+    FocusChain m_focus;
     std::vector<Form *> m_topmost; // in raise order, last is on top
     Form *m_active = nullptr;
     bool m_ended = false;

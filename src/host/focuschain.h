@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QtGlobal>
+
+#include <map>
+#include <vector>
+
+class QWidget;
+
+namespace host {
+
+class Form;
+class Screen;
+
+// Where the keyboard is in each window, and the ring that shows it. The
+// screen says which window has the keys; this keeps, for each window, the
+// control its keys last reached, moves among the controls by Tab (over the
+// window's companions too), and gives the keys back to where they were
+// when a window or a menu reached from them goes.
+class FocusChain final
+{
+public:
+    explicit FocusChain(Screen &screen);
+    ~FocusChain();
+    Q_DISABLE_COPY_MOVE(FocusChain)
+
+    // The ring shows while the keyboard is in use, not after a click.
+    bool keyboardMode() const { return m_keyboardMode; }
+    void setKeyboardMode(bool on);
+
+    // Puts the keyboard focus where it last was in the form; reached by the
+    // keyboard, a form with no place of its own yet gets it on its first
+    // control; otherwise the screen takes it, so that the form's key
+    // preview sees the keys.
+    void focusInto(Form *form);
+    // Tab and Shift+Tab go round the controls of the form with the keys and
+    // of its companions that show.
+    void moveFocus(Form *active, bool forward);
+    // The form is about to be hidden or unloaded, and has been.
+    void formHiding(Form *form);
+    void formHidden(Form *form, Form *active);
+    void forget(Form *form);
+
+    // Draws the ring round the focused control again (it moved, or forms
+    // were raised over it).
+    void placeMark();
+
+    // The form's controls that Tab reaches, in order.
+    static std::vector<QWidget *> tabChain(Form *form);
+
+private:
+    void focusChanged(QWidget *old, QWidget *now);
+    void watchView(QWidget *focus);
+
+    Screen &m_screen;
+    QWidget *m_mark = nullptr;
+    QMetaObject::Connection m_watch;
+    QMetaObject::Connection m_viewWatch;
+    bool m_keyboardMode = false;
+    std::map<Form *, QPointer<QWidget>> m_last;
+    // A form reached from another one's control (a bar's menu opened by
+    // its button): where the keys go back to when it goes.
+    std::map<Form *, QPointer<QWidget>> m_returnTo;
+    Form *m_hidingWithFocus = nullptr;
+};
+
+} // namespace host
