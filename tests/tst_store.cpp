@@ -9,6 +9,7 @@
 #include "testmain.h"
 #include "testshell.h"
 
+#include <QTabBar>
 #include <QTest>
 
 class TestStore final : public QObject
@@ -32,6 +33,12 @@ private Q_SLOTS:
         QCOMPARE(c.展示栏M.picture().pixmap.size(), QSize(501, 160));
         QCOMPARE(c.Title.caption(), QStringLiteral("新鲜APP"));
         QCOMPARE(w.ShowcaseStep, 0);
+        // The control stands 310 twips left of the window, but its first
+        // tab reads "Tab 0" whole, inside the window.
+        auto *tabs = c.SSTab1.widget()->findChild<QTabBar *>();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Tab 0"));
+        QVERIFY(tabs->mapTo(w.surface(), tabs->tabRect(0).topLeft()).x() >= 0);
     }
 
     void rotatesEveryFiveSeconds_data()

@@ -560,8 +560,12 @@ void TabControl::geometryChanged()
 {
     for (QWidget *page : m_pages)
         page->setGeometry(widget()->rect());
-    if (m_headers)
-        m_headers->setGeometry(0, 0, widget()->width(), m_headers->sizeHint().height());
+    // A control placed partly left of its window (the store's, by design)
+    // keeps its row of tabs where the window shows it, the first one whole.
+    if (m_headers) {
+        const int inset = std::clamp(-widget()->x(), 0, widget()->width());
+        m_headers->setGeometry(inset, 0, widget()->width() - inset, m_headers->sizeHint().height());
+    }
 }
 
 ListView::ListView(QWidget *parent, QSize iconSize)
