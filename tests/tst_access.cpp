@@ -454,13 +454,19 @@ private Q_SLOTS:
         QWidget *ring = nullptr;
         for (QObject *o : t.screen().children()) {
             auto *w = qobject_cast<QWidget *>(o);
-            if (w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && !w->isWindow())
+            if (w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && !w->isWindow()
+                && !w->property("pelorix-role").isValid())
                 ring = w;
         }
         QVERIFY(ring);
         QVERIFY(ring->isVisible());
+        // Whole inside its window and on the screen, round what shows of
+        // the control.
+        const QRect window = t.screen().formOf(QApplication::focusWidget())->surface()->geometry();
         QVERIFY(t.screen().rect().contains(ring->geometry()));
-        QVERIFY2(ring->geometry().contains(target.intersected(t.screen().rect())),
+        QVERIFY(window.contains(ring->geometry()));
+        target &= window & t.screen().rect();
+        QVERIFY2(ring->geometry().contains(target),
                  qPrintable(QStringLiteral("ring %1,%2 %3x%4 round %5,%6 %7x%8")
                                     .arg(ring->x())
                                     .arg(ring->y())
@@ -477,6 +483,52 @@ private Q_SLOTS:
             auto *w = qobject_cast<QWidget *>(children[i]);
             QVERIFY(!w || !w->isVisible() || !w->geometry().intersects(ring->geometry()));
         }
+    }
+
+    // A question shows which button Enter presses: the ring round its
+    // confirm whenever it has the keys, opened by the mouse too, and
+    // inside the dialog.
+    void theQuestionShowsItsDefault_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("opened by the menu bar's button") << false;
+        QTest::newRow("opened by Esc") << true;
+    }
+    void theQuestionShowsItsDefault()
+    {
+        QFETCH(bool, byKeys);
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        if (byKeys) {
+            t.key(Qt::Key_Escape);
+        } else {
+            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.advance(20 * kFrame);
+            t.click(E(shell.menuBar()).Shutdown, Qt::LeftButton, {240, 240});
+        }
+        t.settleMessage();
+        MessageWindow &msg = shell.message();
+        QCOMPARE(t.screen().activeForm(), &msg);
+        QWidget *confirm = E(msg).确认按钮.widget();
+        const auto ring = [&] {
+            for (QObject *o : t.screen().children()) {
+                auto *w = qobject_cast<QWidget *>(o);
+                if (w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isVisible()
+                    && !w->property("pelorix-role").isValid())
+                    return w->geometry();
+            }
+            return QRect();
+        };
+        const QRect button(confirm->mapTo(&t.screen(), QPoint()), confirm->size());
+        const QRect dialog = msg.surface()->geometry();
+        QVERIFY(ring().contains(button & dialog));
+        QVERIFY(dialog.contains(ring()));
+        // A click elsewhere takes the keys, and the mark goes.
+        t.click(shell.desktop().self(), Qt::LeftButton, {6000, 4000});
+        QCOMPARE(t.screen().activeForm(), &shell.desktop());
+        QVERIFY(ring().isNull());
     }
 
     // Esc closes the bar's menu opened by the keyboard, and the keys go

@@ -1,5 +1,6 @@
 // The message window: its grow-and-fade opening, its tall-text layout and
 // the branches of its buttons.
+#include "apps/files/myfileswindow.h"
 #include "apps/settings/settingswindow.h"
 #include "apps/store/appstorewindow.h"
 #include "core/chrome.h"
@@ -13,6 +14,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 class TestMessage final : public QObject
@@ -303,6 +306,46 @@ private Q_SLOTS:
         t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), QByteArray("\x0e\x64\x03\x00", 4));
+    }
+
+    // Over a white window the white dialog keeps an edge of its own: along
+    // its sides the screen shows a line darker than the dialog inside and
+    // the window outside.
+    void theDialogStandsOutFromAWhiteWindow()
+    {
+        TestShell t;
+        Shell &shell = t.build();
+        QVERIFY(t.bootToDesktop());
+        t.rollUp();
+        shell.message().unload();
+        shell.myFiles().show();
+        t.advance(17 * kFrame);
+        MessageWindow &msg = shell.message();
+        msg.askExit(false);
+        t.settleMessage();
+        QCoreApplication::sendPostedEvents();
+        t.screen().repaint();
+        const QImage shown
+                = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+                        QImage::Format_RGB32);
+        const QRect d = msg.surface()->geometry();
+        const QRect files = shell.myFiles().surface()->geometry();
+        QVERIFY(files.contains(d.adjusted(-2, -2, 2, 2)));
+        const auto grey = [&](int x, int y) { return qGray(shown.pixel(x, y)); };
+        // Each side: a point on the edge and the way inwards.
+        const std::pair<QPoint, QPoint> sides[] = {{{d.left(), d.center().y()}, {1, 0}},
+                                                   {{d.right(), d.center().y()}, {-1, 0}},
+                                                   {{d.center().x(), d.bottom()}, {0, -1}}};
+        for (const auto &[edge, inwards] : sides) {
+            const int line = grey(edge.x(), edge.y());
+            const QPoint in = edge + inwards * 3;
+            const QPoint out = edge - inwards * 3;
+            QVERIFY2(line + 20 < grey(out.x(), out.y()) && line + 20 < grey(in.x(), in.y()),
+                     qPrintable(QStringLiteral("edge %1 inside %2 outside %3")
+                                        .arg(line)
+                                        .arg(grey(in.x(), in.y()))
+                                        .arg(grey(out.x(), out.y()))));
+        }
     }
 
     // A notice that does not centre its text keeps the alignment the

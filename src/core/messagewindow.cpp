@@ -96,6 +96,9 @@ void MessageWindow::loaded()
 {
     MessageElements &e = *m_e;
     setTopmost(true);
+    // Over a white window (settings, My Files) the white dialog would blend
+    // into it: a hairline a shade darker than its title bar keeps it apart.
+    setEdge(QColor(196, 196, 204));
     makeLayered();
     setOpacity(0);
     e.Label3.move(e.Picture1.left() + 360, e.Picture1.top() + 600);
@@ -168,6 +171,8 @@ void MessageWindow::present(Message message, bool reload)
         el.Label3.setAlignment(Qt::AlignHCenter);
     m_current = std::move(message);
     setText(m_current.text);
+    // Enter confirms a question: its confirm shows that it is the default.
+    screen().setDefaultControl(this, question ? el.确认按钮.widget() : nullptr);
     show();
 }
 

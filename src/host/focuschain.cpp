@@ -159,8 +159,10 @@ void FocusChain::formHidden(Form *form, Form *active)
     const QPointer<QWidget> back = it != m_returnTo.end() ? it->second : nullptr;
     if (it != m_returnTo.end())
         m_returnTo.erase(it);
-    if (!form->isLoaded())
+    if (!form->isLoaded()) {
         m_last.erase(form);
+        m_default.erase(form);
+    }
     if (!hadFocus || form == active)
         return;
     // A menu reached from a control goes: the keys go back to that control
@@ -173,6 +175,7 @@ void FocusChain::formHidden(Form *form, Form *active)
 
 void FocusChain::forget(Form *form)
 {
+    m_default.erase(form);
     m_last.erase(form);
     m_returnTo.erase(form);
     if (m_hidingWithFocus == form)
@@ -212,28 +215,60 @@ void FocusChain::watchView(QWidget *focus)
                 = QObject::connect(tabs, &QTabBar::currentChanged, m_mark, [this] { placeMark(); });
 }
 
-void FocusChain::placeMark()
+void FocusChain::setDefault(Form *form, QWidget *control)
+{
+    if (control)
+        m_default[form] = control;
+    else
+        m_default.erase(form);
+    placeMark();
+}
+
+QWidget *FocusChain::ringTarget() const
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!m_keyboardMode || !focus || !focus->isVisible() || !m_screen.isAncestorOf(focus)
-        || !ringed(focus)) {
+    if (m_keyboardMode && focus && focus->isVisible() && m_screen.isAncestorOf(focus)
+        && ringed(focus))
+        return focus;
+    // Otherwise the control Enter presses in the window that has the keys.
+    Form *active = m_screen.activeForm();
+    const auto it = active ? m_default.find(active) : m_default.end();
+    QWidget *preset = it != m_default.end() ? it->second.data() : nullptr;
+    return preset && preset->isVisible() ? preset : nullptr;
+}
+
+bool FocusChain::ringsAround(const QWidget *widget) const
+{
+    const QWidget *target = ringTarget();
+    return target && (widget == target || widget->isAncestorOf(target));
+}
+
+void FocusChain::placeMark()
+{
+    QWidget *target = ringTarget();
+    if (!target) {
         m_mark->hide();
         return;
     }
-    QRect at(focus->mapTo(&m_screen, QPoint(0, 0)), focus->size());
+    QRect at(target->mapTo(&m_screen, QPoint(0, 0)), target->size());
     // In a list or a row of tabs, round the entry the keys are on.
-    if (auto *view = qobject_cast<QAbstractItemView *>(focus)) {
+    if (auto *view = qobject_cast<QAbstractItemView *>(target)) {
         const QRect item = view->visualRect(view->currentIndex());
         if (item.isValid())
             at = QRect(view->viewport()->mapTo(&m_screen, item.topLeft()), item.size()) & at;
-    } else if (auto *tabs = qobject_cast<QTabBar *>(focus)) {
+    } else if (auto *tabs = qobject_cast<QTabBar *>(target)) {
         const QRect tab = tabs->tabRect(tabs->currentIndex());
         if (tab.isValid())
             at = QRect(tabs->mapTo(&m_screen, tab.topLeft()), tab.size()) & at;
     }
-    // A control at the screen's edge keeps its whole ring on the screen.
-    const QRect ring = at.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin)
-                               .intersected(m_screen.rect());
+    // A control at its window's edge (a dialog's button, a title bar's)
+    // keeps its whole ring inside the window, and on the screen.
+    QRect within = m_screen.rect();
+    if (Form *form = m_screen.formOf(target))
+        within &= form->surface()->geometry();
+    at &= within; // what shows of it
+    const QRect ring
+            = at.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin).intersected(within);
     m_mark->setGeometry(ring);
     m_mark->show();
     m_mark->raise();

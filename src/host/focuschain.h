@@ -43,15 +43,23 @@ public:
     void formHidden(Form *form, Form *active);
     void forget(Form *form);
 
-    // Draws the ring round the focused control again (it moved, or forms
-    // were raised over it).
+    // The control Enter presses in a form (a question's confirm): while the
+    // form has the keys and the keyboard has not put them elsewhere, the
+    // ring shows round it. nullptr: none.
+    void setDefault(Form *form, QWidget *control);
+
+    // Draws the ring again (the control moved, forms were raised over it,
+    // another form took the keys).
     void placeMark();
+    // Whether the ring is round this widget or something inside it.
+    bool ringsAround(const QWidget *widget) const;
 
     // The form's controls that Tab reaches, in order.
     static std::vector<QWidget *> tabChain(Form *form);
 
 private:
     void focusChanged(QWidget *old, QWidget *now);
+    QWidget *ringTarget() const;
     void watchView(QWidget *focus);
 
     Screen &m_screen;
@@ -64,6 +72,7 @@ private:
     // its button): where the keys go back to when it goes.
     std::map<Form *, QPointer<QWidget>> m_returnTo;
     Form *m_hidingWithFocus = nullptr;
+    std::map<Form *, QPointer<QWidget>> m_default;
 };
 
 } // namespace host

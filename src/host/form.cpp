@@ -6,7 +6,46 @@
 #include "screen.h"
 #include "units.h"
 
+#include <QPainter>
+
 namespace host {
+
+namespace {
+// A hairline round a form, over its controls, that follows its size.
+class FormEdge final : public QWidget
+{
+public:
+    FormEdge(QWidget *surface, const QColor &colour)
+        : QWidget(surface)
+        , m_colour(colour)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(surface->rect());
+        surface->installEventFilter(this);
+        show();
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(m_colour);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor m_colour;
+};
+} // namespace
 
 Form::Form(Screen &screen, FormDesign design)
     : m_screen(screen)
@@ -263,6 +302,12 @@ void Form::applyVisibility()
     if (!m_surface)
         return;
     m_surface->setVisible(m_visible && (!m_layered || m_opacity >= 0));
+}
+
+void Form::setEdge(const QColor &colour)
+{
+    load();
+    new FormEdge(m_surface, colour);
 }
 
 void Form::setTopmost(bool topmost)

@@ -75,6 +75,11 @@ public:
     // drawn from the top left): a fade that shrinks it need not redraw it.
     void setContentAnchored(bool anchored);
 
+    // A hairline of that colour round the form, over its controls, so that
+    // it stands out from a window of its own colour beneath it. Made anew
+    // with each load.
+    void setEdge(const QColor &colour);
+
     void setTopmost(bool topmost);
     bool isTopmost() const { return m_topmost; }
 

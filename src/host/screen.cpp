@@ -159,6 +159,7 @@ void Screen::activate(Form *form)
         old->deactivated();
     if (form && m_active == form)
         form->activated();
+    m_focus.placeMark();
 }
 
 void Screen::end(int exitCode)
@@ -292,13 +293,11 @@ bool Screen::eventFilter(QObject *watched, QEvent *event)
             return true;
     } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize
                || event->type() == QEvent::Hide || event->type() == QEvent::Show) {
-        // The focused control or a window round it moved: the ring follows.
-        if (m_focus.keyboardMode()) {
-            auto *w = qobject_cast<QWidget *>(watched);
-            QWidget *focus = QApplication::focusWidget();
-            if (w && focus && (w == focus || w->isAncestorOf(focus)))
-                m_focus.placeMark();
-        }
+        // The control with the ring or a window round it moved: the ring
+        // follows.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && isAncestorOf(w) && m_focus.ringsAround(w))
+            m_focus.placeMark();
     }
     return false;
 }

@@ -66,6 +66,9 @@ public:
     // Called after each repaint of the screen has gone to the display.
     std::function<void()> onFramePainted;
 
+    // The control Enter presses in a form, ringed while it has the keys.
+    void setDefaultControl(Form *form, QWidget *control) { m_focus.setDefault(form, control); }
+
     // Which form owns a widget (the form whose surface contains it).
     Form *formOf(const QWidget *widget) const;
     // The loaded forms in stacking order, bottom first.
