@@ -93,11 +93,12 @@ private Q_SLOTS:
         t.advance(17 * kFrame);
         QVERIFY(c.Connect.enabled());
         QVERIFY(E(shell.system()).Spareserver.silent());
-        QVERIFY(waitUntil([&] { return !E(shell.system()).Spareserver.busy(); }));
-        t.advance(4900);
         QCOMPARE(c.Location.caption(), QStringLiteral("正在获取天气信息..."));
         QVERIFY(!c.Temperature.isVisible());
-        t.advance(200);
+        // Read in the frame after the page has arrived, not at the poll's
+        // next tick five seconds on.
+        QVERIFY(waitUntil([&] { return !E(shell.system()).Spareserver.busy(); }));
+        t.advance(kFrame);
         QVERIFY(!c.Connect.enabled());
         QCOMPARE(c.Location.caption(), QStringLiteral("目前位置:广州"));
         QCOMPARE(c.Temperature.caption(), QStringLiteral("21℃"));

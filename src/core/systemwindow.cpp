@@ -60,7 +60,13 @@ void SystemWindow::wire(SystemElements &e)
     e.Getpicurlservice.setHandler([this] { dailyPageTick(); });
     // The boot waits on the daily page: its reading comes as soon as the
     // page is there, not a frame later.
-    e.Spareserver.setOnReady([&e] { e.Getpicurlservice.dueNow(); });
+    // A page read through it is taken up as soon as it is there: the
+    // daily page by the boot's poll, the weather page by its window's.
+    e.Spareserver.setOnReady([this, &e] {
+        e.Getpicurlservice.dueNow();
+        if (const std::function<void()> arrived = std::exchange(m_weatherArrived, {}))
+            arrived();
+    });
     e.Getpicservice.setHandler([this] { getPictureTick(); });
     e.Iconservice.setHandler([this] { iconTick(); });
     e.Lockpaperservice.setHandler([this] { lockpaperTick(); });
@@ -253,6 +259,7 @@ void SystemWindow::updateTick()
 
 void SystemWindow::fetchDailyPage()
 {
+    m_weatherArrived = {};
     e().Spareserver.navigate(context().sites().daily);
     e().Getpicurlservice.setEnabled(true);
 }
@@ -303,8 +310,9 @@ void SystemWindow::settingsClosed()
     e().Wallpaperservice.setEnabled(true);
 }
 
-void SystemWindow::readWeatherPage()
+void SystemWindow::readWeatherPage(std::function<void()> arrived)
 {
+    m_weatherArrived = std::move(arrived);
     e().Spareserver.setSilent(true);
     e().Spareserver.navigate(context().sites().weather);
 }

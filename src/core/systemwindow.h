@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileSystemWatcher>
 
+#include <functional>
 #include <memory>
 
 class Shell;
@@ -64,8 +65,10 @@ public:
     void watchUpdateCheck();
     // The settings window has closed: its choices are read again.
     void settingsClosed();
-    // The weather page, read through the hidden web view.
-    void readWeatherPage();
+    // The weather page, read through the hidden web view; arrived is told
+    // the moment it has arrived (or failed), so that nobody waits for a
+    // poll's next tick.
+    void readWeatherPage(std::function<void()> arrived = {});
     bool weatherPageLoading();
     QString weatherPageText();
 
@@ -101,6 +104,7 @@ private:
         qint64 size = -1;
         bool operator==(const Stamp &) const = default;
     };
+    std::function<void()> m_weatherArrived;
     Stamp m_wallpaperStamp;
     Stamp m_lockStamp;
     Stamp stampOf(const QString &path) const;

@@ -64,11 +64,16 @@ void WeatherWindow::contentLoaded()
 
 void WeatherWindow::fadeInEnded()
 {
-    shell().system().readWeatherPage();
     WeatherElements &c = this->c();
     c.Location.setCaption(QStringLiteral("正在获取天气信息..."));
     c.Location.setVisible(true);
     c.Connect.setEnabled(true);
+    // Read the moment the page is there; the poll's interval stays for a
+    // page that is late.
+    shell().system().readWeatherPage([this] {
+        if (isLoaded())
+            this->c().Connect.dueNow();
+    });
 }
 
 void WeatherWindow::connectTick()
