@@ -46,6 +46,8 @@ public:
 
 private:
     void received(const web::Message &message);
+    void loadingChanged(bool started);
+    void engineGone();
     QString m_title;
     QUrl m_url;
     QStringList m_menuTexts;

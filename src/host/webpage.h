@@ -6,9 +6,12 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -22,12 +25,12 @@ public:
     ~WebPage() override;
     Q_DISABLE_COPY_MOVE(WebPage)
 
-    template<typename... Fields>
-    void send(web::Kind kind, const Fields &...fields)
+    template<class M>
+    void send(M message)
     {
         // Before its first page there is nothing to show or to tell.
         if (m_process)
-            m_process->send(kind, m_view, fields...);
+            m_process->send(m_view, std::move(message));
     }
     // Shows the view the engine opened for a page's new window instead of
     // this one's.
@@ -40,6 +43,12 @@ public:
     bool start();
     // The engine's messages about this page, other than its frames.
     std::function<void(const web::Message &)> onMessage;
+    // The page's engine is gone (ended on its own, stopped answering, or
+    // was ended for what it sent): the page says so until it starts again.
+    std::function<void()> onGone;
+    bool engineGone() const { return m_gone; }
+    // The engine sent something it may not: it is ended.
+    void refuseEngine(const char *why);
     // Whether a frame of the page has been shown.
     bool hasFrame() const { return !m_image.isNull(); }
     // How many frames of the engine's have been shown.
@@ -70,6 +79,8 @@ private:
     void takeBuffers(const web::Message &message);
     void takeFrame(const web::Message &message);
     void takeComposing(const web::Message &message);
+    void gone();
+    void paintGone(QPainter &p);
     void sendMouse(QMouseEvent *event);
     void sendKey(QKeyEvent *event);
     void sendGeometry();
@@ -77,6 +88,10 @@ private:
 
     std::shared_ptr<WebProcess> m_process;
     qint32 m_view = 0;
+    bool m_gone = false;
+    // The sizes last asked of the engine (logical, and the ratio): a frame
+    // must be of one of them.
+    std::vector<std::pair<QSize, qreal>> m_asked;
     std::array<web::SharedFrame, 2> m_buffers;
     QSize m_pixels;
     qreal m_ratio = 1;

@@ -1,11 +1,11 @@
 #include "webwire.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +15,10 @@ namespace {
 // The largest message: a script or a page's title is far below it.
 constexpr quint32 kLargestMessage = 16 * 1024 * 1024;
 constexpr int kLengthBytes = 4;
+// The seals a frame's memory must carry: then no side can pull it away
+// from under the other's mapping.
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW;
 } // namespace
-
-Fields::Fields(const Message &message)
-    : m_bytes(message.fields)
-    , m_in(m_bytes)
-{
-    m_in.setVersion(QDataStream::Qt_6_0);
-}
 
 std::optional<Message> Reader::next()
 {
@@ -46,6 +42,11 @@ std::optional<Message> Reader::next()
         QDataStream in(m_pending.mid(kLengthBytes, kHeader));
         quint8 kind = 0;
         in >> kind >> m.view;
+        if (kind > quint8(Kind::Pong)) {
+            m_broken = true;
+            m_pending.clear();
+            return std::nullopt;
+        }
         m.kind = Kind(kind);
     }
     m.fields = m_pending.mid(kLengthBytes + kHeader, length - kHeader);
@@ -53,79 +54,164 @@ std::optional<Message> Reader::next()
     return m;
 }
 
-QString sharedFolder()
+qint64 frameBytes(QSize pixels)
 {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    if (shm.isDir() && shm.isWritable())
-        return shm.filePath();
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    if (pixels.width() <= 0 || pixels.height() <= 0)
+        return 0;
+    const qint64 bytes = qint64(pixels.width()) * qint64(pixels.height()) * 4;
+    return bytes <= kLargestFrameBytes ? bytes : 0;
 }
 
 SharedFrame::~SharedFrame() { release(); }
 
+void SharedFrame::closeFd()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 void SharedFrame::release()
 {
-    // The engine's side removes a name the shell never took (a frame size
-    // that was replaced before the shell saw it).
-    if (m_created && !m_path.isEmpty())
-        unlink(QFile::encodeName(m_path).constData());
-    m_created = false;
+    closeFd();
     if (m_data)
         munmap(m_data, size_t(m_size));
     m_data = nullptr;
     m_size = 0;
 }
 
-bool SharedFrame::create(qsizetype bytes)
+bool SharedFrame::create(qint64 bytes)
 {
     release();
-    QByteArray name = QFile::encodeName(sharedFolder() + QStringLiteral("/pelorix-frame-XXXXXX"));
-    const int fd = mkstemp(name.data()); // 0600
+    if (bytes <= 0 || bytes > kLargestFrameBytes)
+        return false;
+    const int fd = memfd_create("pelorix-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return false;
-    if (ftruncate(fd, off_t(bytes)) != 0) {
-        close(fd);
-        unlink(name.constData());
+    if (ftruncate(fd, off_t(bytes)) != 0 || fcntl(fd, F_ADD_SEALS, kSeals | F_SEAL_SEAL) != 0) {
+        ::close(fd);
         return false;
     }
     void *map = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
     if (map == MAP_FAILED) {
-        unlink(name.constData());
+        ::close(fd);
         return false;
     }
     m_data = static_cast<uchar *>(map);
     m_size = bytes;
-    m_path = QFile::decodeName(name);
-    m_created = true;
+    m_fd = fd;
     return true;
 }
 
-bool SharedFrame::open(const QString &path, qsizetype bytes)
+bool SharedFrame::open(int fd, qint64 bytes)
 {
     release();
-    // Only our own frame files: a name elsewhere is refused.
-    const QFileInfo info(path);
-    if (info.absolutePath() != QFileInfo(sharedFolder()).absoluteFilePath()
-        || !info.fileName().startsWith(QLatin1String("pelorix-frame-")))
-        return false;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    unlink(name.constData());
     struct stat st = {};
     void *map = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && st.st_size >= bytes && bytes > 0)
+    // Memory that could still shrink would end the shell (SIGBUS) the
+    // moment it is read past its new end: only sealed memory is mapped.
+    const int seals = fcntl(fd, F_GET_SEALS);
+    if (bytes > 0 && bytes <= kLargestFrameBytes && seals >= 0 && (seals & kSeals) == kSeals
+        && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= bytes)
         map = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED, fd, 0);
-    close(fd);
+    ::close(fd);
     if (map == MAP_FAILED)
         return false;
     m_data = static_cast<uchar *>(map);
     m_size = bytes;
-    m_path = path;
     return true;
+}
+
+FrameSocket::~FrameSocket() { reset(-1); }
+
+void FrameSocket::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+bool FrameSocket::pair(int &ours, int &theirs)
+{
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) != 0)
+        return false;
+    ours = fds[0];
+    theirs = fds[1];
+    return true;
+}
+
+bool FrameSocket::send(quint32 generation, int first, int second)
+{
+    if (m_fd < 0)
+        return false;
+    const int fds[2] = {first, second};
+    char control[CMSG_SPACE(sizeof fds)] = {};
+    iovec data = {&generation, sizeof generation};
+    msghdr message = {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof fds);
+    std::memcpy(CMSG_DATA(header), fds, sizeof fds);
+    for (;;) {
+        const ssize_t n = sendmsg(m_fd, &message, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == ssize_t(sizeof generation);
+    }
+}
+
+bool FrameSocket::receive(quint32 generation, int &first, int &second)
+{
+    first = second = -1;
+    if (m_fd < 0)
+        return false;
+    for (;;) {
+        quint32 got = 0;
+        int fds[2] = {-1, -1};
+        char control[CMSG_SPACE(sizeof fds)] = {};
+        iovec data = {&got, sizeof got};
+        msghdr message = {};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t n = recvmsg(m_fd, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // nothing there (or the other side is gone)
+        int count = 0;
+        for (cmsghdr *h = CMSG_FIRSTHDR(&message); h; h = CMSG_NXTHDR(&message, h)) {
+            if (h->cmsg_level != SOL_SOCKET || h->cmsg_type != SCM_RIGHTS)
+                continue;
+            const size_t carried = (h->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            std::memcpy(fds, CMSG_DATA(h), std::min(carried, size_t(2)) * sizeof(int));
+            count = int(carried);
+        }
+        const bool whole = n == ssize_t(sizeof got) && count == 2
+                && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+        if (whole && got == generation) {
+            first = fds[0];
+            second = fds[1];
+            return true;
+        }
+        for (int fd : fds) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        // An older generation (buffers replaced before the shell saw them)
+        // is passed over; anything else is not this protocol.
+        if (!whole || got > generation)
+            return false;
+    }
 }
 
 } // namespace host::web

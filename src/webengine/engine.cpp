@@ -16,14 +16,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using host::web::Fields;
+using host::web::decode;
 using host::web::Kind;
 using host::web::Message;
+namespace msg = host::web::msg;
 
-Engine::Engine(int output)
+Engine::Engine(int output, int frames)
     : m_output(output)
+    , m_frames(frames)
     , m_input(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this))
 {
+    send(0, msg::Hello{});
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     connect(m_input, &QSocketNotifier::activated, this, &Engine::readInput);
     qApp->installEventFilter(this);
@@ -82,6 +85,14 @@ void Engine::readInput()
     }
 }
 
+quint32 Engine::sendBuffers(int first, int second)
+{
+    const quint32 generation = ++m_generation;
+    if (!m_frames.send(generation, first, second))
+        qWarning("the frames' memory could not be sent");
+    return generation;
+}
+
 EngineView *Engine::find(qint32 id) const
 {
     const auto it = m_views.find(id);
@@ -94,13 +105,27 @@ QWebEnginePage *Engine::openWindowFor(qint32 opener)
     auto view = std::make_unique<EngineView>(id, *this);
     QWebEnginePage *page = view->view()->page();
     m_views.emplace(id, std::move(view));
-    send(Kind::NewWindow, opener, id);
+    send(opener, msg::NewWindow{id});
     return page;
 }
 
 void Engine::handle(const Message &message)
 {
-    Fields in(message);
+    // The shell's first word is its Hello, of this protocol's version.
+    if (!m_greeted) {
+        const auto hello = decode<msg::Hello>(message);
+        if (!hello || hello->version != host::web::kProtocolVersion) {
+            qWarning("the shell speaks another protocol; ending");
+            QCoreApplication::exit(1);
+            return;
+        }
+        m_greeted = true;
+        return;
+    }
+    if (const auto ping = decode<msg::Ping>(message)) {
+        send(0, msg::Pong{ping->serial});
+        return;
+    }
     if (message.kind == Kind::Open) {
         if (!find(message.view))
             m_views.emplace(message.view, std::make_unique<EngineView>(message.view, *this));
@@ -113,51 +138,39 @@ void Engine::handle(const Message &message)
     case Kind::Close:
         m_views.erase(message.view);
         return;
-    case Kind::Resize: {
-        QSize size;
-        qreal ratio = 1;
-        if ((in >> size >> ratio).ok())
-            view->resize(size, ratio);
+    case Kind::Resize:
+        if (const auto resize = decode<msg::Resize>(message))
+            view->resize(resize->size, resize->ratio);
         return;
-    }
-    case Kind::Show: {
-        bool shown = false;
-        if ((in >> shown).ok())
-            view->setShown(shown);
+    case Kind::Show:
+        if (const auto show = decode<msg::Show>(message))
+            view->setShown(show->shown);
         return;
-    }
-    case Kind::FrameShown: {
-        quint32 frame = 0;
-        if ((in >> frame).ok())
-            view->frameShown(frame);
+    case Kind::FrameShown:
+        if (const auto shown = decode<msg::FrameShown>(message))
+            view->frameShown(shown->frame);
         return;
-    }
-    case Kind::Navigate: {
-        QUrl url;
-        if ((in >> url).ok())
-            view->navigate(url);
+    case Kind::Navigate:
+        if (const auto navigate = decode<msg::Navigate>(message))
+            view->navigate(navigate->url);
         return;
-    }
     case Kind::Refresh:
         view->refresh();
         return;
-    case Kind::RunScript: {
-        qint32 request = 0;
-        QString source;
-        if (!(in >> request >> source).ok())
-            return;
-        const qint32 id = message.view;
-        view->view()->page()->runJavaScript(source, [this, id, request](const QVariant &result) {
-            send(Kind::ScriptResult, id, request, result.toString());
-        });
+    case Kind::RunScript:
+        if (const auto script = decode<msg::RunScript>(message)) {
+            const qint32 id = message.view;
+            const qint32 request = script->request;
+            view->view()->page()->runJavaScript(
+                    script->source, [this, id, request](const QVariant &result) {
+                        send(id, msg::ScriptResult{request, result.toString()});
+                    });
+        }
         return;
-    }
-    case Kind::Focus: {
-        bool focused = false;
-        if ((in >> focused).ok())
-            view->setFocused(focused);
+    case Kind::Focus:
+        if (const auto focus = decode<msg::Focus>(message))
+            view->setFocused(focus->focused);
         return;
-    }
     default:
         input(*view, message);
         return;
@@ -169,63 +182,53 @@ void Engine::input(EngineView &view, const Message &message)
     QWindow *window = view.window();
     if (!window)
         return;
-    Fields in(message);
     const QPointF origin = view.view()->mapToGlobal(QPointF(0, 0));
     switch (message.kind) {
     case Kind::Mouse: {
-        quint8 type = 0;
-        QPointF at;
-        quint32 button = 0, buttons = 0, modifiers = 0;
-        if (!(in >> type >> at >> button >> buttons >> modifiers).ok())
+        const auto mouse = decode<msg::Mouse>(message);
+        if (!mouse)
             return;
-        const auto t = QEvent::Type(type);
+        const auto t = QEvent::Type(mouse->type);
         if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease
             && t != QEvent::MouseButtonDblClick && t != QEvent::MouseMove)
             return;
-        QMouseEvent event(t, at, at, at + origin, Qt::MouseButton(button),
-                          Qt::MouseButtons(buttons), Qt::KeyboardModifiers(modifiers));
+        QMouseEvent event(t, mouse->at, mouse->at, mouse->at + origin,
+                          Qt::MouseButton(mouse->button), Qt::MouseButtons(mouse->buttons),
+                          Qt::KeyboardModifiers(mouse->modifiers));
         QCoreApplication::sendEvent(window, &event);
         return;
     }
     case Kind::Wheel: {
-        QPointF at;
-        QPoint pixels, angle;
-        quint32 buttons = 0, modifiers = 0;
-        if (!(in >> at >> pixels >> angle >> buttons >> modifiers).ok())
+        const auto wheel = decode<msg::Wheel>(message);
+        if (!wheel)
             return;
-        QWheelEvent event(at, at + origin, pixels, angle, Qt::MouseButtons(buttons),
-                          Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+        QWheelEvent event(wheel->at, wheel->at + origin, wheel->pixels, wheel->angle,
+                          Qt::MouseButtons(wheel->buttons), Qt::KeyboardModifiers(wheel->modifiers),
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &event);
         return;
     }
     case Kind::Key: {
-        quint8 type = 0;
-        qint32 key = 0;
-        quint32 modifiers = 0, scanCode = 0, virtualKey = 0, nativeModifiers = 0;
-        QString text;
-        bool repeat = false;
-        if (!(in >> type >> key >> modifiers >> text >> repeat >> scanCode >> virtualKey
-              >> nativeModifiers)
-                     .ok())
+        const auto key = decode<msg::Key>(message);
+        if (!key)
             return;
-        const auto t = QEvent::Type(type);
+        const auto t = QEvent::Type(key->type);
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease)
             return;
-        QKeyEvent event(t, key, Qt::KeyboardModifiers(modifiers), scanCode, virtualKey,
-                        nativeModifiers, text, repeat);
+        QKeyEvent event(t, key->key, Qt::KeyboardModifiers(key->modifiers), key->scanCode,
+                        key->virtualKey, key->nativeModifiers, key->text, key->repeat);
         QCoreApplication::sendEvent(window, &event);
         return;
     }
     case Kind::Compose: {
-        QString preedit, commit;
-        qint32 from = 0, length = 0;
-        if (!(in >> preedit >> commit >> from >> length).ok())
+        const auto compose = decode<msg::Compose>(message);
+        if (!compose)
             return;
         QObject *focus = QGuiApplication::focusObject();
         if (!focus || owner(focus) != &view)
             return;
-        QInputMethodEvent event(preedit, {});
-        event.setCommitString(commit, from, length);
+        QInputMethodEvent event(compose->preedit, {});
+        event.setCommitString(compose->commit, compose->replaceFrom, compose->replaceLength);
         QCoreApplication::sendEvent(focus, &event);
         return;
     }
@@ -262,8 +265,9 @@ void Engine::reportComposing()
     QRect caret = query.value(Qt::ImCursorRectangle).toRect();
     if (const auto *widget = qobject_cast<const QWidget *>(focus))
         caret.moveTopLeft(widget->mapTo(view->view(), caret.topLeft()));
-    send(Kind::Composing, view->id(), query.value(Qt::ImEnabled).toBool(), caret,
-         quint32(query.value(Qt::ImHints).toUInt()));
+    send(view->id(),
+         msg::Composing{query.value(Qt::ImEnabled).toBool(), caret,
+                        quint32(query.value(Qt::ImHints).toUInt())});
 }
 
 bool Engine::eventFilter(QObject *watched, QEvent *event)
@@ -277,7 +281,7 @@ bool Engine::eventFilter(QObject *watched, QEvent *event)
     case QEvent::CursorChange:
         if (EngineView *view = owner(watched)) {
             const auto *widget = static_cast<QWidget *>(watched);
-            send(Kind::Cursor, view->id(), qint32(widget->cursor().shape()));
+            send(view->id(), msg::Cursor{qint32(widget->cursor().shape())});
         }
         break;
     case QEvent::Show:
@@ -287,7 +291,7 @@ bool Engine::eventFilter(QObject *watched, QEvent *event)
                 const auto actions = menu->actions();
                 for (const QAction *a : actions)
                     texts << (a->isSeparator() ? QString() : a->text());
-                send(Kind::Menu, view->id(), texts);
+                send(view->id(), msg::Menu{texts});
             }
         }
         break;

@@ -19,15 +19,20 @@ class EngineView;
 class Engine final : public QObject
 {
 public:
-    explicit Engine(int output);
+    // output: the protocol's output; frames: the socket the frames' memory
+    // goes over.
+    Engine(int output, int frames);
     ~Engine() override;
     Q_DISABLE_COPY_MOVE(Engine)
 
-    template<typename... Fields>
-    void send(host::web::Kind kind, qint32 view, const Fields &...fields)
+    template<class M>
+    void send(qint32 view, M message)
     {
-        write(host::web::encode(kind, view, fields...));
+        write(host::web::encode(view, std::move(message)));
     }
+    // Sends the memory of a view's two frame buffers; its generation names
+    // it in the Buffers message that follows.
+    quint32 sendBuffers(int first, int second);
     // A page asks for a new window: a view of its own that the shell is told
     // of, and decides where to show (or closes).
     QWebEnginePage *openWindowFor(qint32 opener);
@@ -46,6 +51,9 @@ private:
     void input(EngineView &view, const host::web::Message &message);
 
     int m_output;
+    host::web::FrameSocket m_frames;
+    quint32 m_generation = 0;
+    bool m_greeted = false;
     QSocketNotifier *m_input;
     host::web::Reader m_reader;
     std::map<qint32, std::unique_ptr<EngineView>> m_views;

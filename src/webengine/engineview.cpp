@@ -16,7 +16,7 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
-using host::web::Kind;
+namespace msg = host::web::msg;
 
 namespace {
 // Paints that come together (a page's many parts) make one frame.
@@ -65,13 +65,13 @@ EngineView::EngineView(qint32 id, Engine &engine)
     connect(page, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) { loadingChanged(info); });
     connect(m_view, &QWebEngineView::loadStarted, this,
-            [this] { m_engine.send(Kind::Loading, m_id, true); });
+            [this] { m_engine.send(m_id, msg::Loading{true}); });
     connect(m_view, &QWebEngineView::loadFinished, this,
-            [this](bool) { m_engine.send(Kind::Loading, m_id, false); });
+            [this](bool) { m_engine.send(m_id, msg::Loading{false}); });
     connect(m_view, &QWebEngineView::titleChanged, this,
-            [this](const QString &title) { m_engine.send(Kind::Title, m_id, title); });
+            [this](const QString &title) { m_engine.send(m_id, msg::Title{title}); });
     connect(m_view, &QWebEngineView::urlChanged, this,
-            [this](const QUrl &url) { m_engine.send(Kind::Location, m_id, url); });
+            [this](const QUrl &url) { m_engine.send(m_id, msg::Location{url}); });
     m_view->move(0, 0);
     m_view->show();
 }
@@ -98,7 +98,7 @@ void EngineView::resize(QSize size, qreal ratio)
     if (pixels != m_pixels || ratio != m_ratio) {
         m_pixels = pixels;
         m_ratio = ratio;
-        const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+        const qint64 bytes = host::web::frameBytes(pixels);
         if (!m_buffers[0].create(bytes) || !m_buffers[1].create(bytes)) {
             qWarning("no memory for the frames of a view of %dx%d", pixels.width(),
                      pixels.height());
@@ -107,8 +107,12 @@ void EngineView::resize(QSize size, qreal ratio)
         }
         m_next = 0;
         m_waiting = false;
-        m_engine.send(Kind::Buffers, m_id, m_buffers[0].path(), m_buffers[1].path(), m_pixels,
-                      m_ratio);
+        // Their memory goes over the frame socket first, then the message
+        // that names it: the shell finds it there when the message comes.
+        const quint32 generation = m_engine.sendBuffers(m_buffers[0].fd(), m_buffers[1].fd());
+        m_buffers[0].closeFd();
+        m_buffers[1].closeFd();
+        m_engine.send(m_id, msg::Buffers{generation, m_pixels, m_ratio});
     }
     paintedSoon();
 }
@@ -145,8 +149,8 @@ void EngineView::capture()
         return;
     m_dirty = false;
     host::web::SharedFrame &buffer = m_buffers[size_t(m_next)];
-    QImage image(buffer.data(), m_pixels.width(), m_pixels.height(), m_pixels.width() * 4,
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(buffer.data(), m_pixels.width(), m_pixels.height(),
+                 qsizetype(m_pixels.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(m_ratio);
     image.fill(Qt::white);
     {
@@ -164,7 +168,7 @@ void EngineView::capture()
     }
     ++m_frame;
     m_waiting = true;
-    m_engine.send(Kind::Frame, m_id, m_frame, quint8(m_next));
+    m_engine.send(m_id, msg::Frame{m_frame, quint8(m_next)});
 }
 
 void EngineView::navigate(const QUrl &url)

@@ -17,9 +17,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr int kFrameFd = 3;
 
 // Adds a switch to those the engine reads when it starts, unless the user's
 // environment already sets that switch.
@@ -85,9 +89,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s WIDTHxHEIGHT RATIO\n", argv[0]);
         return 2;
     }
+    // The frames' memory goes to the shell over the socket it gave as
+    // descriptor 3, which no helper of the engine's may inherit.
+    struct stat frames = {};
+    if (fstat(kFrameFd, &frames) != 0 || !S_ISSOCK(frames.st_mode)) {
+        std::fprintf(stderr, "%s: no frame socket on descriptor %d\n", argv[0], kFrameFd);
+        return 2;
+    }
+    fcntl(kFrameFd, F_SETFD, FD_CLOEXEC);
     // The protocol has standard output to itself: whatever a library prints
     // goes to standard error instead.
-    const int output = dup(STDOUT_FILENO);
+    const int output = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     QTemporaryFile config;
     if (output < 0 || !offscreenLike(config, argv[1], argv[2])) {
@@ -115,6 +127,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     config.remove();
     host::installChineseTranslation(QStringLiteral("qtwebengine"));
-    Engine engine(output);
+    Engine engine(output, kFrameFd);
     return app.exec();
 }

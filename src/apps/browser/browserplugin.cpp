@@ -3,6 +3,7 @@
 #include "browserwindow.h"
 
 #include "core/shell.h"
+#include "host/clock.h"
 #include "host/webprocess.h"
 
 #include <QCoreApplication>
@@ -18,5 +19,7 @@ std::unique_ptr<Browser> BrowserLibrary::create(Shell &shell)
     if (!engine.isExecutable())
         return nullptr;
     host::WebProcess::setProgram(engine.absoluteFilePath());
+    // The engine's answers are timed on the shell's clock.
+    host::WebProcess::setClock(&shell.clock());
     return std::make_unique<BrowserWindow>(shell);
 }
