@@ -43,9 +43,9 @@ public:
     // The clock that times the engine's answers (the shell's).
     static void setClock(Clock *clock);
 
-    static constexpr std::chrono::milliseconds kPingInterval{2000};
+    static constexpr std::chrono::milliseconds kPingInterval{1000};
     // An engine that has not answered for this long is unresponsive.
-    static constexpr std::chrono::milliseconds kAnswerBound{6000};
+    static constexpr std::chrono::milliseconds kAnswerBound{4000};
 
     ~WebProcess() override;
     Q_DISABLE_COPY_MOVE(WebProcess)
