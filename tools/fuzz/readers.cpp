@@ -4,6 +4,7 @@
 #include "core/sites.h"
 #include "host/htmlserializer.h"
 #include "host/picture.h"
+#include "host/webwire.h"
 #include "web/dailypicture.h"
 #include "web/timeline.h"
 #include "web/updatecheck.h"
@@ -26,11 +27,29 @@ int steer(const QByteArray &bytes, int at, int range)
 
 } // namespace
 
+// Every message the bytes hold, read as each kind its side takes.
+template<class... M>
+void readWire(const QByteArray &bytes)
+{
+    host::web::Reader reader;
+    // In pieces, as a pipe delivers them.
+    const int piece = 1 + steer(bytes, 0, 64);
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        reader.append(bytes.mid(at, piece));
+        while (const std::optional<host::web::Message> message = reader.next()) {
+            (host::web::decode<M>(*message), ...);
+            if (const auto buffers = host::web::decode<host::web::msg::Buffers>(*message))
+                host::web::frameBytes(buffers->pixels);
+        }
+    }
+}
+
 QStringList readers()
 {
-    return {QStringLiteral("config"),  QStringLiteral("key"),      QStringLiteral("daily"),
-            QStringLiteral("version"), QStringLiteral("timeline"), QStringLiteral("weather"),
-            QStringLiteral("page"),    QStringLiteral("picture")};
+    return {QStringLiteral("config"),     QStringLiteral("key"),         QStringLiteral("daily"),
+            QStringLiteral("version"),    QStringLiteral("timeline"),    QStringLiteral("weather"),
+            QStringLiteral("page"),       QStringLiteral("picture"),     QStringLiteral("wire-shell"),
+            QStringLiteral("wire-engine")};
 }
 
 bool run(const QString &reader, const QByteArray &bytes)
@@ -86,6 +105,20 @@ bool run(const QString &reader, const QByteArray &bytes)
         const QByteArray type = eol < 0 ? QByteArray() : bytes.left(eol);
         const QByteArray body = eol < 0 ? bytes : bytes.mid(eol + 1);
         host::documentInnerHtml(host::decodePage(body, type).toUtf8());
+        return true;
+    }
+    if (reader == QLatin1String("wire-shell")) {
+        // What the shell reads of the engine.
+        using namespace host::web::msg;
+        readWire<Hello, Buffers, Frame, Loading, Title, Location, NewWindow, Cursor, Composing,
+                 Menu, ScriptResult, Pong>(bytes);
+        return true;
+    }
+    if (reader == QLatin1String("wire-engine")) {
+        // What the engine reads of the shell.
+        using namespace host::web::msg;
+        readWire<Hello, Open, Close, Resize, Show, Navigate, Refresh, RunScript, Mouse, Wheel, Key,
+                 Compose, Focus, Leave, FrameShown, Ping>(bytes);
         return true;
     }
     if (reader == QLatin1String("picture")) {

@@ -16,7 +16,7 @@ BUILD="$ROOT/build-fuzz"
 SECONDS_EACH="${1:-60}"
 shift || true
 READERS=("$@")
-((${#READERS[@]})) || READERS=(config key daily version timeline weather page picture)
+((${#READERS[@]})) || READERS=(config key daily version timeline weather page picture wire-shell wire-engine)
 # The fuzzing compiler is installed on first use, not with the program.
 if ! command -v clang++ > /dev/null || ! compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" > /dev/null; then
     sudo=""
