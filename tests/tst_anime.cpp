@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QApplication>
 #include <QTest>
-#include <QWebEngineView>
 
 using Site = SampleSites::Site;
 using Mode = SampleSites::Mode;

@@ -28,7 +28,6 @@
 
 #include <malloc.h>
 
-#include <unistd.h>
 
 namespace {
 
@@ -86,18 +85,12 @@ int main(int argc, char *argv[])
     // moment it is freed. glibc's moving threshold would otherwise put them
     // on the heap after the first free, where they stay resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // The web engine refuses to start as root with its sandbox on.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // GStreamer plays the videos; the other backend fails without a sound card.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Everything is drawn on the CPU: with OpenGL one web view makes every
-    // repaint of the screen cost a frame. The web engine, loaded later with
-    // the browser, reads its renderer from the environment.
+    // Everything is drawn on the CPU (the web engine, in its own process,
+    // chooses its renderer itself).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
     host::keepOpenGLOut();
 
     // A build tree or a portable copy works in place; an installed program

@@ -21,7 +21,6 @@
 
 #include "apps/anime/animeassistant.h"
 #include <QLineEdit>
-#include <QWebEngineView>
 #include <QTest>
 
 #include "host/displayscale.h"
