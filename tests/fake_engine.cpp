@@ -2,11 +2,12 @@
 // of pelorix-web: the shell must survive whatever it does. The way it
 // misbehaves is read from PELORIX_FAKE_ENGINE:
 //   polite         draws a frame for every size it is asked, and answers
-//   flood          polite, but sends frames as fast as the shell takes them
+//   flood          sends frames as fast as it can, not waiting to be told
+//                  the last one is shown
 //   unsealed       frames in memory that could shrink (then shrinks it)
 //   huge           buffers of 20000 x 20000 for whatever size is asked
 //   overflow       buffers of 536870913 x 1
-//   deaf           after its first frame, reads nothing and floods frames
+//   deaf           after its first frame, reads nothing and draws on
 //   silent         after its first frame, reads nothing and says nothing
 //   broken-length  a length field no message can have
 //   old-version    a Hello of another protocol
@@ -108,14 +109,17 @@ void resized(qint32 view, const msg::Resize &resize)
     if (g_mode == "silent") {
         stopReading();
     } else if (g_mode == "deaf" || g_mode == "flood") {
-        if (g_mode == "deaf")
+        // Deaf: reads nothing, and draws on at a frame's pace; flood: draws
+        // as fast as it can without waiting to be told it may.
+        const bool deaf = g_mode == "deaf";
+        if (deaf)
             stopReading();
         g_flood = new QTimer(qApp);
-        QObject::connect(g_flood, &QTimer::timeout, [view] {
-            for (int i = 0; i < 200; ++i)
+        QObject::connect(g_flood, &QTimer::timeout, [view, deaf] {
+            for (int i = 0; i < (deaf ? 1 : 200); ++i)
                 frame(view);
         });
-        g_flood->start(0);
+        g_flood->start(deaf ? 16 : 0);
     }
 }
 

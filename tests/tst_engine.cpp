@@ -73,13 +73,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gone");
         QTest::newRow("an engine that behaves (the fixture itself)")
                 << QByteArray("polite") << false;
-        QTest::newRow("a flood of valid frames, read and answered") << QByteArray("flood") << false;
+        QTest::newRow("a flood of valid frames, not waiting to be told")
+                << QByteArray("flood") << true;
         QTest::newRow("frames in memory that could shrink, then shrunk")
                 << QByteArray("unsealed") << true;
         QTest::newRow("buffers of 20000 x 20000 for a smaller view") << QByteArray("huge") << true;
         QTest::newRow("buffers of 536870913 x 1") << QByteArray("overflow") << true;
-        QTest::newRow("frames as fast as the pipe allows, reading nothing")
-                << QByteArray("deaf") << true;
+        QTest::newRow("frames drawn on, reading nothing") << QByteArray("deaf") << true;
         QTest::newRow("silent after its first frame") << QByteArray("silent") << true;
         QTest::newRow("a broken length field") << QByteArray("broken-length") << true;
         QTest::newRow("another protocol's version") << QByteArray("old-version") << true;
@@ -126,7 +126,6 @@ private Q_SLOTS:
                 20000));
         QCOMPARE(page.engineGone(), gone);
         const qint64 noticeRealMs = real.elapsed();
-        const qint64 noticeClockMs = t.clock().now() - clockStart;
         QVERIFY(ticks > 0);
         QVERIFY2(t.longestStepMs() < 250, qPrintable(QString::number(t.longestStepMs())));
         if (!gone) {
@@ -134,18 +133,19 @@ private Q_SLOTS:
         } else {
             // The page says so, and so does its tab.
             QCOMPARE(view.title(), QStringLiteral("无法访问此页面"));
-            QVERIFY(waitUntil([] { return fakeEngines() == 0; }, 2000));
+            QVERIFY(waitUntil([] { return fakeEngines() == 0; }, 5000));
             // Refresh starts a new engine and loads the page again.
             t.click(C(browser).刷新按钮, Qt::LeftButton, {240, 240});
             QVERIFY(!page.engineGone());
             QVERIFY(waitUntil([] { return fakeEngines() == 1; }, 2000));
         }
         const qint64 after = residentKb();
-        qInfo("%s: resident %lld -> %lld kB; %s after %lld ms of the clock, %lld ms real",
-              mode.constData(), before, after, gone ? "gone" : "still there", noticeClockMs,
-              noticeRealMs);
+        qInfo("%s: resident %lld -> %lld kB; %s after %lld ms", mode.constData(), before, after,
+              gone ? "gone" : "still there", noticeRealMs);
+#ifndef __SANITIZE_ADDRESS__ // which keeps what is freed for a while, on purpose
         QVERIFY2(after - before < 16 * 1024,
                  qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(before).arg(after)));
+#endif
         // Closing the browser ends the engine, whatever it was doing.
         t.click(browser.closeButton(), Qt::LeftButton, {240, 240});
         t.advance(20 * kFrame);

@@ -174,6 +174,7 @@ void WebPage::takeBuffers(const web::Message &message)
         return refuseEngine("the web engine's frame buffers are not sealed memory of their size");
     m_pixels = pixels;
     m_ratio = buffers->ratio;
+    m_frameRead = 0; // new buffers: their first frame need not wait
 }
 
 void WebPage::takeFrame(const web::Message &message)
@@ -181,6 +182,12 @@ void WebPage::takeFrame(const web::Message &message)
     const std::optional<msg::Frame> frame = decode<msg::Frame>(message);
     if (!frame || frame->buffer > 1 || m_pixels.isEmpty())
         return refuseEngine("the web engine sent a frame of no buffer");
+    // The engine draws the next frame of these buffers only once told that
+    // the last one is shown: two that came in one read were drawn without
+    // waiting (a flood that would keep the screen's thread busy).
+    if (m_frameRead == m_process->readCount())
+        return refuseEngine("the web engine draws faster than it is told it may");
+    m_frameRead = m_process->readCount();
     // Read-only: the buffer is mapped so, and the image never writes to it.
     const uchar *pixels = m_buffers[frame->buffer].data();
     m_image = QImage(pixels, m_pixels.width(), m_pixels.height(), qsizetype(m_pixels.width()) * 4,

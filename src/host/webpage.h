@@ -97,6 +97,7 @@ private:
     qreal m_ratio = 1;
     QImage m_image;
     int m_framesShown = 0;
+    quint64 m_frameRead = 0; // the read of the engine's output its last frame came in
     bool m_composing = false;
     QRect m_caret;
     Qt::InputMethodHints m_hints;

@@ -188,9 +188,9 @@ void WebProcess::heartbeat()
         return;
     const qint64 now = clock()->now();
     const qint64 real = m_real.elapsed();
+    const qint64 bound = (m_started ? kAnswerBound : kStartBound).count();
     const auto overdue = [&](qint64 since, qint64 realSince) {
-        return since >= 0 && now - since >= kAnswerBound.count()
-                && real - realSince >= kLeastRealWaitMs;
+        return since >= 0 && now - since >= bound && real - realSince >= kLeastRealWaitMs;
     };
     if (overdue(m_unansweredSince, m_pingRealTime)) {
         fail("the web engine does not answer");
@@ -222,6 +222,8 @@ bool WebProcess::admit(const Message &message)
         m_greeted = true;
         return false;
     }
+    if (message.kind != Kind::Pong)
+        m_started = true;
     if (!fromEngine(message.kind)) {
         fail("the web engine sent a message of the shell's");
         return false;
@@ -259,6 +261,7 @@ void WebProcess::readOutput()
 {
     // A view's handler may close the last view, which lets go of this.
     const std::shared_ptr<WebProcess> self = shared_from_this();
+    ++m_reads;
     m_reader.append(m_process->readAllStandardOutput());
     while (!m_failed) {
         const std::optional<Message> message = m_reader.next();

@@ -44,8 +44,11 @@ public:
     static void setClock(Clock *clock);
 
     static constexpr std::chrono::milliseconds kPingInterval{1000};
-    // An engine that has not answered for this long is unresponsive.
+    // An engine that has not answered for this long is unresponsive; until
+    // it has said anything past its Hello (its first page starting, the
+    // engine itself starting), it is given longer.
     static constexpr std::chrono::milliseconds kAnswerBound{4000};
+    static constexpr std::chrono::milliseconds kStartBound{20000};
 
     ~WebProcess() override;
     Q_DISABLE_COPY_MOVE(WebProcess)
@@ -76,6 +79,9 @@ public:
     void fail(const char *why);
     // Bytes waiting to go to the engine.
     qint64 queued() const;
+    // Counts the reads of the engine's output: messages that came in one
+    // read were all sent before the shell answered any of them.
+    quint64 readCount() const { return m_reads; }
 
 private:
     WebProcess(QSize screenPixels, qreal ratio);
@@ -98,6 +104,8 @@ private:
     std::set<qint32> m_known;
     qint32 m_nextId = 1;
     bool m_greeted = false;
+    bool m_started = false; // said something past its Hello
+    quint64 m_reads = 0;
     bool m_failed = false;
     std::unique_ptr<Timer> m_heartbeat;
     quint32 m_pingSerial = 0;
