@@ -1,30 +1,13 @@
 #!/usr/bin/env bash
-# Layers depend one way: host <- web <- core <- desktop, bars, apps <- shell
-# <- app; the web engine's own program stands on host alone. Fails naming
-# every include of a higher layer from a lower one, and any Qt WebEngine
-# include outside the engine's program.
+# What the build cannot see of the layers (each layer's target sees only its
+# own and lower layers' folders, so an include the wrong way fails to
+# compile, which the test layers_by_build shows): Qt WebEngine outside the
+# engine's program, and a window reaching into another's elements.
 set -u
 cd "$(dirname "$0")/../src"
 status=0
-check() { # folder, higher folders...
-    local folder=$1; shift
-    local pattern
-    pattern="#include \"($(IFS='|'; echo "$*"))/"
-    if grep -rnE "$pattern" "$folder"; then
-        echo "FAIL: $folder includes a higher layer"
-        status=1
-    fi
-}
-check host web core desktop bars apps shell app
-check web core desktop bars apps shell app
-check core desktop bars apps shell app
-check desktop shell app
-check bars shell app
-check apps shell app
-check shell app
-check webengine web core desktop bars apps shell app
 web=$(grep -rlE '#include <QWebEngine|#include <QtWebEngine' . \
-    | grep -vE '^\./webengine/')
+    | grep -vE '^\./engine/')
 if [[ -n "$web" ]]; then
     echo "FAIL: Qt WebEngine outside the engine's program:"; echo "$web"
     status=1
@@ -36,5 +19,5 @@ if [[ -n "$reach" ]]; then
     echo "FAIL: reaches into another window's elements:"; echo "$reach"
     status=1
 fi
-(( status == 0 )) && echo "layers: every include points down, no window reaches into another"
+(( status == 0 )) && echo "layers: the web engine only in its program, no window reaches into another"
 exit $status

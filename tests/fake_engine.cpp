@@ -13,7 +13,7 @@
 //   old-version    a Hello of another protocol
 //   garbage        bytes that are no message, after a good Hello
 //   stranger       a title for a view it was never told of
-#include "host/webwire.h"
+#include "wire/webwire.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -28,7 +28,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-using namespace host::web;
+using namespace wire;
 
 namespace {
 

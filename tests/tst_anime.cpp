@@ -1,7 +1,7 @@
 // The anime timeline: its parse, the assistant window and the day sidebar on
 // the manual clock with the sample timeline.
 #include "apps/anime/animeassistant.h"
-#include "apps/browser/browserwindow.h"
+#include "browser/browserwindow.h"
 #include "apps/anime/sidebar.h"
 #include "bars/dock.h"
 #include "bars/menubar.h"

@@ -1,6 +1,6 @@
 // The browser on Qt WebEngine with the sample sites: address or search, tab
 // captions, new windows opening in the next tab, closing the last tab.
-#include "apps/browser/browserwindow.h"
+#include "browser/browserwindow.h"
 #include "desktop/desktop.h"
 
 #include "testmain.h"
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
-#include "host/webpage.h"
+#include "browser/webpage.h"
 
 #include <QDir>
 #include <QElapsedTimer>

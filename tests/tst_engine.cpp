@@ -3,9 +3,9 @@
 // should not) could hurt the shell. In every row the shell keeps ticking,
 // keeps its memory, and the page says when its engine is gone; Refresh
 // starts a new one, and closing the browser leaves none behind.
-#include "apps/browser/browserwindow.h"
-#include "host/browserview.h"
-#include "host/webpage.h"
+#include "browser/browserwindow.h"
+#include "browser/browserview.h"
+#include "browser/webpage.h"
 
 #include "testmain.h"
 #include "testshell.h"

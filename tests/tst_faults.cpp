@@ -6,7 +6,7 @@
 #include "apps/weather/weatherwindow.h"
 #include "core/systemwindow.h"
 
-#include "host/http.h"
+#include "net/http.h"
 #include "host/picture.h"
 
 #include "core/messagewindow.h"

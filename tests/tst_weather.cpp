@@ -1,7 +1,7 @@
 // The weather page reader and the weather window on the manual clock.
 #include "apps/weather/weatherwindow.h"
 #include "core/systemwindow.h"
-#include "host/htmlserializer.h"
+#include "net/htmlserializer.h"
 #include "web/weather.h"
 
 #include "testmain.h"

@@ -1,9 +1,9 @@
 // The hidden web view's serialisation, the blocking transfers and the pure
 // daily-picture reader.
-#include "host/htmlserializer.h"
-#include "host/http.h"
+#include "net/htmlserializer.h"
+#include "net/http.h"
 #include "host/picture.h"
-#include "host/pagereader.h"
+#include "net/pagereader.h"
 #include "core/configstore.h"
 #include "web/dailypicture.h"
 #include "web/timeline.h"

@@ -9,7 +9,7 @@
 #include "host/elements.h"
 #include "host/displayscale.h"
 #include "host/fonts.h"
-#include "host/http.h"
+#include "net/http.h"
 #include "host/language.h"
 #include "host/realclock.h"
 #include "host/screen.h"

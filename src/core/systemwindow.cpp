@@ -8,7 +8,7 @@
 #include "shell.h"
 #include "systemcommands.h"
 
-#include "host/http.h"
+#include "net/http.h"
 #include "host/screen.h"
 #include "host/units.h"
 

@@ -2,7 +2,7 @@
 
 #include "host/clock.h"
 #include "host/form.h"
-#include "host/pagereader.h"
+#include "net/pagereader.h"
 
 #include <QDateTime>
 #include <QFileSystemWatcher>

@@ -2,9 +2,9 @@
 
 #include "core/configstore.h"
 #include "core/sites.h"
-#include "host/htmlserializer.h"
+#include "net/htmlserializer.h"
 #include "host/picture.h"
-#include "host/webwire.h"
+#include "wire/webwire.h"
 #include "web/dailypicture.h"
 #include "web/timeline.h"
 #include "web/updatecheck.h"
@@ -31,15 +31,15 @@ int steer(const QByteArray &bytes, int at, int range)
 template<class... M>
 void readWire(const QByteArray &bytes)
 {
-    host::web::Reader reader;
+    wire::Reader reader;
     // In pieces, as a pipe delivers them.
     const int piece = 1 + steer(bytes, 0, 64);
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         reader.append(bytes.mid(at, piece));
-        while (const std::optional<host::web::Message> message = reader.next()) {
-            (host::web::decode<M>(*message), ...);
-            if (const auto buffers = host::web::decode<host::web::msg::Buffers>(*message))
-                host::web::frameBytes(buffers->pixels);
+        while (const std::optional<wire::Message> message = reader.next()) {
+            (wire::decode<M>(*message), ...);
+            if (const auto buffers = wire::decode<wire::msg::Buffers>(*message))
+                wire::frameBytes(buffers->pixels);
         }
     }
 }
@@ -109,14 +109,14 @@ bool run(const QString &reader, const QByteArray &bytes)
     }
     if (reader == QLatin1String("wire-shell")) {
         // What the shell reads of the engine.
-        using namespace host::web::msg;
+        using namespace wire::msg;
         readWire<Hello, Buffers, Frame, Loading, Title, Location, NewWindow, Cursor, Composing,
                  Menu, ScriptResult, Pong>(bytes);
         return true;
     }
     if (reader == QLatin1String("wire-engine")) {
         // What the engine reads of the shell.
-        using namespace host::web::msg;
+        using namespace wire::msg;
         readWire<Hello, Open, Close, Resize, Show, Navigate, Refresh, RunScript, Mouse, Wheel, Key,
                  Compose, Focus, Leave, FrameShown, Ping>(bytes);
         return true;

@@ -2,7 +2,7 @@
 // says otherwise) and writes a PNG of each
 // main state to a folder (default: screens/). Look at them after every
 // visible change.
-#include "apps/browser/browserwindow.h"
+#include "browser/browserwindow.h"
 #include "apps/store/appstorewindow.h"
 #include "core/bootscreen.h"
 #include "apps/settings/settingswindow.h"

@@ -11,9 +11,9 @@
 
 namespace host {
 
-using web::decode;
-using web::Kind;
-namespace msg = web::msg;
+using wire::decode;
+using wire::Kind;
+namespace msg = wire::msg;
 
 namespace {
 // Sizes asked of the engine that a frame may still be of (a resize sent
@@ -46,7 +46,7 @@ bool WebPage::start()
     m_gone = false;
     m_asked.clear();
     m_process = process();
-    m_view = m_process->open([this](const web::Message &m) { receive(m); }, [this] { gone(); });
+    m_view = m_process->open([this](const wire::Message &m) { receive(m); }, [this] { gone(); });
     sendAll();
     update();
     return true;
@@ -57,7 +57,7 @@ void WebPage::gone()
     m_gone = true;
     m_image = {};
     m_pixels = {};
-    for (web::SharedFrame &buffer : m_buffers)
+    for (wire::SharedFrame &buffer : m_buffers)
         buffer.release();
     update();
     if (const auto h = onGone)
@@ -88,7 +88,7 @@ void WebPage::adopt(qint32 view)
     m_gone = false;
     m_asked.clear();
     m_process->adopt(
-            view, [this](const web::Message &m) { receive(m); }, [this] { gone(); });
+            view, [this](const wire::Message &m) { receive(m); }, [this] { gone(); });
     // The new view has no frames yet: the engine sends its buffers anew.
     m_pixels = {};
     sendAll();
@@ -122,7 +122,7 @@ void WebPage::sendAll()
         send(msg::Focus{true});
 }
 
-void WebPage::receive(const web::Message &message)
+void WebPage::receive(const wire::Message &message)
 {
     switch (message.kind) {
     case Kind::Buffers:
@@ -148,7 +148,7 @@ void WebPage::receive(const web::Message &message)
     }
 }
 
-void WebPage::takeBuffers(const web::Message &message)
+void WebPage::takeBuffers(const wire::Message &message)
 {
     const std::optional<msg::Buffers> buffers = decode<msg::Buffers>(message);
     if (!buffers)
@@ -162,7 +162,7 @@ void WebPage::takeBuffers(const web::Message &message)
                 && std::abs(pixels.width() - a.first.width() * ratio) <= 1
                 && std::abs(pixels.height() - a.first.height() * ratio) <= 1;
     });
-    const qint64 bytes = web::frameBytes(pixels);
+    const qint64 bytes = wire::frameBytes(pixels);
     m_image = {}; // it points into the buffers about to go
     m_pixels = {};
     int first = -1;
@@ -177,7 +177,7 @@ void WebPage::takeBuffers(const web::Message &message)
     m_frameRead = 0; // new buffers: their first frame need not wait
 }
 
-void WebPage::takeFrame(const web::Message &message)
+void WebPage::takeFrame(const wire::Message &message)
 {
     const std::optional<msg::Frame> frame = decode<msg::Frame>(message);
     if (!frame || frame->buffer > 1 || m_pixels.isEmpty())
@@ -199,7 +199,7 @@ void WebPage::takeFrame(const web::Message &message)
     update();
 }
 
-void WebPage::takeComposing(const web::Message &message)
+void WebPage::takeComposing(const wire::Message &message)
 {
     const std::optional<msg::Composing> composing = decode<msg::Composing>(message);
     if (!composing)

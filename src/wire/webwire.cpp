@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace host::web {
+namespace wire {
 
 namespace {
 // The largest message: a script or a page's title is far below it.
@@ -214,4 +214,4 @@ bool FrameSocket::receive(quint32 generation, int &first, int &second)
     }
 }
 
-} // namespace host::web
+} // namespace wire

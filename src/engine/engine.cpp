@@ -16,10 +16,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using host::web::decode;
-using host::web::Kind;
-using host::web::Message;
-namespace msg = host::web::msg;
+using wire::decode;
+using wire::Kind;
+using wire::Message;
+namespace msg = wire::msg;
 
 Engine::Engine(int output, int frames)
     : m_output(output)
@@ -114,7 +114,7 @@ void Engine::handle(const Message &message)
     // The shell's first word is its Hello, of this protocol's version.
     if (!m_greeted) {
         const auto hello = decode<msg::Hello>(message);
-        if (!hello || hello->version != host::web::kProtocolVersion) {
+        if (!hello || hello->version != wire::kProtocolVersion) {
             qWarning("the shell speaks another protocol; ending");
             QCoreApplication::exit(1);
             return;

@@ -4,7 +4,7 @@
 
 #include "core/shell.h"
 #include "host/clock.h"
-#include "host/webprocess.h"
+#include "webprocess.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "core/chrome.h"
 
-#include "host/http.h"
+#include "net/http.h"
 
 #include <QObject>
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <tuple>
 
-namespace host::web {
+namespace wire {
 
 // What the shell and its web engine process say to each other: messages
 // over the engine's standard input and output, each a length, a kind, the
@@ -371,4 +371,4 @@ private:
     int m_fd = -1;
 };
 
-} // namespace host::web
+} // namespace wire

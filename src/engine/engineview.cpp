@@ -2,7 +2,7 @@
 
 #include "engine.h"
 
-#include "host/pagereader.h"
+#include "net/pagereader.h"
 
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -16,7 +16,7 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
-namespace msg = host::web::msg;
+namespace msg = wire::msg;
 
 namespace {
 // Paints that come together (a page's many parts) make one frame.
@@ -98,7 +98,7 @@ void EngineView::resize(QSize size, qreal ratio)
     if (pixels != m_pixels || ratio != m_ratio) {
         m_pixels = pixels;
         m_ratio = ratio;
-        const qint64 bytes = host::web::frameBytes(pixels);
+        const qint64 bytes = wire::frameBytes(pixels);
         if (!m_buffers[0].create(bytes) || !m_buffers[1].create(bytes)) {
             qWarning("no memory for the frames of a view of %dx%d", pixels.width(),
                      pixels.height());
@@ -148,7 +148,7 @@ void EngineView::capture()
     if (!m_shown || m_waiting || m_pixels.isEmpty() || !m_view)
         return;
     m_dirty = false;
-    host::web::SharedFrame &buffer = m_buffers[size_t(m_next)];
+    wire::SharedFrame &buffer = m_buffers[size_t(m_next)];
     QImage image(buffer.data(), m_pixels.width(), m_pixels.height(),
                  qsizetype(m_pixels.width()) * 4, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(m_ratio);

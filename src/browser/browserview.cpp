@@ -1,18 +1,18 @@
 #include "browserview.h"
 
-#include "pagereader.h"
+#include "net/pagereader.h"
 #include "webpage.h"
 
 namespace host {
 
-using web::decode;
-using web::Kind;
-namespace msg = web::msg;
+using wire::decode;
+using wire::Kind;
+namespace msg = wire::msg;
 
 BrowserView::BrowserView(QWidget *parent)
     : Element(new WebPage(parent))
 {
-    page()->onMessage = [this](const web::Message &m) { received(m); };
+    page()->onMessage = [this](const wire::Message &m) { received(m); };
     page()->onGone = [this] { engineGone(); };
 }
 
@@ -39,7 +39,7 @@ void BrowserView::engineGone()
     }
 }
 
-void BrowserView::received(const web::Message &message)
+void BrowserView::received(const wire::Message &message)
 {
     switch (message.kind) {
     case Kind::Loading:

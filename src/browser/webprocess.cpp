@@ -1,6 +1,6 @@
 #include "webprocess.h"
 
-#include "clock.h"
+#include "host/clock.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace host {
 
-using namespace web;
+using namespace wire;
 
 namespace {
 // How long an engine told to end may take before it is made to.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/webwire.h"
+#include "wire/webwire.h"
 
 #include <QObject>
 #include <QSize>
@@ -28,7 +28,7 @@ public:
     template<class M>
     void send(qint32 view, M message)
     {
-        write(host::web::encode(view, std::move(message)));
+        write(wire::encode(view, std::move(message)));
     }
     // Sends the memory of a view's two frame buffers; its generation names
     // it in the Buffers message that follows.
@@ -45,17 +45,17 @@ private:
     EngineView *owner(const QObject *object) const;
     void reportComposing();
     void readInput();
-    void handle(const host::web::Message &message);
+    void handle(const wire::Message &message);
     void write(const QByteArray &bytes);
     EngineView *find(qint32 id) const;
-    void input(EngineView &view, const host::web::Message &message);
+    void input(EngineView &view, const wire::Message &message);
 
     int m_output;
-    host::web::FrameSocket m_frames;
+    wire::FrameSocket m_frames;
     quint32 m_generation = 0;
     bool m_greeted = false;
     QSocketNotifier *m_input;
-    host::web::Reader m_reader;
+    wire::Reader m_reader;
     std::map<qint32, std::unique_ptr<EngineView>> m_views;
     // Views the engine opens count down, so they never meet the shell's.
     qint32 m_nextOwnId = -1;

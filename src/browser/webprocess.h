@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webwire.h"
+#include "wire/webwire.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -33,7 +33,7 @@ class Timer;
 class WebProcess final : public QObject, public std::enable_shared_from_this<WebProcess>
 {
 public:
-    using Receiver = std::function<void(const web::Message &)>;
+    using Receiver = std::function<void(const wire::Message &)>;
 
     // The process the views share: the running one, else a new one for a
     // screen of this size (in pixels) and ratio.
@@ -62,14 +62,14 @@ public:
     template<class M>
     void send(qint32 view, M message)
     {
-        write(web::encode(view, std::move(message)), false);
+        write(wire::encode(view, std::move(message)), false);
     }
     // A message that an engine behind on its reading can do without (a
     // mouse move, a frame's acknowledgement): dropped while much is queued.
     template<class M>
     void sendDroppable(qint32 view, M message)
     {
-        write(web::encode(view, std::move(message)), true);
+        write(wire::encode(view, std::move(message)), true);
     }
     bool running() const;
     // The memory of a view's frame buffers, announced by a Buffers message
@@ -87,13 +87,13 @@ private:
     WebProcess(QSize screenPixels, qreal ratio);
     void write(const QByteArray &bytes, bool droppable);
     void readOutput();
-    bool admit(const web::Message &message);
+    bool admit(const wire::Message &message);
     void heartbeat();
     void ended();
 
     QProcess *m_process;
-    web::Reader m_reader;
-    web::FrameSocket m_frames;
+    wire::Reader m_reader;
+    wire::FrameSocket m_frames;
     struct View
     {
         Receiver receive;

@@ -7,7 +7,7 @@
 #include "core/shell.h"
 #include "core/systemcommands.h"
 
-#include "host/http.h"
+#include "net/http.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/webwire.h"
+#include "wire/webwire.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,7 +51,7 @@ private:
     qint32 m_id;
     Engine &m_engine;
     QPointer<QWebEngineView> m_view;
-    std::array<host::web::SharedFrame, 2> m_buffers;
+    std::array<wire::SharedFrame, 2> m_buffers;
     QSize m_pixels;
     qreal m_ratio = 1;
     bool m_shown = false;

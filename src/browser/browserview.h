@@ -1,7 +1,7 @@
 #pragma once
 
-#include "element.h"
-#include "webwire.h"
+#include "host/element.h"
+#include "wire/webwire.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -45,7 +45,7 @@ public:
     std::function<BrowserView *()> onNewWindow;
 
 private:
-    void received(const web::Message &message);
+    void received(const wire::Message &message);
     void loadingChanged(bool started);
     void engineGone();
     QString m_title;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "webprocess.h"
-#include "webwire.h"
+#include "wire/webwire.h"
 
 #include <QImage>
 #include <QWidget>
@@ -42,7 +42,7 @@ public:
     // own (it crashed or was killed): true when the view is new.
     bool start();
     // The engine's messages about this page, other than its frames.
-    std::function<void(const web::Message &)> onMessage;
+    std::function<void(const wire::Message &)> onMessage;
     // The page's engine is gone (ended on its own, stopped answering, or
     // was ended for what it sent): the page says so until it starts again.
     std::function<void()> onGone;
@@ -75,10 +75,10 @@ protected:
 
 private:
     std::shared_ptr<WebProcess> process() const;
-    void receive(const web::Message &message);
-    void takeBuffers(const web::Message &message);
-    void takeFrame(const web::Message &message);
-    void takeComposing(const web::Message &message);
+    void receive(const wire::Message &message);
+    void takeBuffers(const wire::Message &message);
+    void takeFrame(const wire::Message &message);
+    void takeComposing(const wire::Message &message);
     void gone();
     void paintGone(QPainter &p);
     void sendMouse(QMouseEvent *event);
@@ -92,7 +92,7 @@ private:
     // The sizes last asked of the engine (logical, and the ratio): a frame
     // must be of one of them.
     std::vector<std::pair<QSize, qreal>> m_asked;
-    std::array<web::SharedFrame, 2> m_buffers;
+    std::array<wire::SharedFrame, 2> m_buffers;
     QSize m_pixels;
     qreal m_ratio = 1;
     QImage m_image;

@@ -2,7 +2,7 @@
 
 #include "core/browser.h"
 #include "core/chrome.h"
-#include "host/browserview.h"
+#include "browserview.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "http.h"
 
-#include "wholefile.h"
+#include "host/wholefile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
