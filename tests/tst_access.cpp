@@ -89,15 +89,15 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         snapshot(); // the desktop, the bar, the dock
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
         t.advance(20 * kFrame);
         snapshot();
-        E(shell.menuBar()).Lockscreen.widget()->hide(); // nothing else of it is needed
-        shell.menuBar().unload();
-        t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+        E(shell.window<MenuBar>()).Lockscreen.widget()->hide(); // nothing else of it is needed
+        shell.window<MenuBar>().unload();
+        t.click(shell.window<Desktop>().self(), Qt::RightButton, {9000, 6000});
         snapshot();
-        shell.contextMenu().hide();
-        SettingsWindow &settings = shell.settings();
+        shell.window<ContextMenu>().hide();
+        SettingsWindow &settings = shell.window<SettingsWindow>();
         settings.show();
         t.advance(17 * kFrame);
         for (int page = 0; page < 3; ++page) {
@@ -106,25 +106,26 @@ private Q_SLOTS:
         }
         settings.hide();
         for (host::Form *w : std::initializer_list<host::Form *>{
-                     &shell.myFiles(), &shell.videoPlayer(), &shell.appStore(), &shell.weather(),
+                     &shell.window<MyFilesWindow>(), &shell.window<VideoPlayer>(),
+                     &shell.window<AppStoreWindow>(), &shell.window<WeatherWindow>(),
                      &shell.browser()->window()}) {
             w->show();
             t.advance(17 * kFrame);
             snapshot();
             w->hide();
         }
-        shell.imageViewer().open(
+        shell.window<ImageViewer>().open(
                 host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         t.advance(17 * kFrame);
         snapshot();
-        shell.imageViewer().hide();
-        AnimeAssistant &anime = shell.animeAssistant();
+        shell.window<ImageViewer>().hide();
+        AnimeAssistant &anime = shell.window<AnimeAssistant>();
         anime.show();
         t.advance(17 * kFrame);
         t.click(C(anime).Command2, Qt::LeftButton, {300, 300});
         t.advance(6 * 50);
         snapshot();
-        shell.sidebar().unload();
+        shell.window<Sidebar>().unload();
         anime.hide();
         shell.message().askExit(false);
         t.settleMessage();
@@ -217,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         QAccessibleInterface *box
-                = QAccessible::queryAccessibleInterface(E(shell.desktop()).密码.edit());
+                = QAccessible::queryAccessibleInterface(E(shell.window<Desktop>()).密码.edit());
         QCOMPARE(box->role(), QAccessible::EditableText);
         QCOMPARE(box->text(QAccessible::Name), QStringLiteral("密码"));
         QVERIFY(box->state().passwordEdit);
@@ -251,17 +252,17 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.advance(1000);
-        QCOMPARE(t.screen().activeForm(), &shell.statusBar());
-        DesktopElements &d = E(shell.desktop());
+        QCOMPARE(t.screen().activeForm(), &shell.window<StatusBar>());
+        DesktopElements &d = E(shell.window<Desktop>());
         const auto settle = [&] {
-            for (int i = 0; i < 40 && E(shell.statusBar()).Timer1.enabled(); ++i)
+            for (int i = 0; i < 40 && E(shell.window<StatusBar>()).Timer1.enabled(); ++i)
                 t.advance(25);
         };
         if (what.startsWith(QLatin1String("cover"))) {
             t.key(what.contains(QLatin1String("Space")) ? Qt::Key_Space : Qt::Key_Return);
-            QVERIFY(E(shell.statusBar()).Timer1.enabled());
+            QVERIFY(E(shell.window<StatusBar>()).Timer1.enabled());
             settle();
-            QCOMPARE(shell.statusBar().height(), StatusBar::kBarHeight);
+            QCOMPARE(shell.window<StatusBar>().height(), StatusBar::kBarHeight);
             return;
         }
         t.key(Qt::Key_Return);
@@ -289,47 +290,47 @@ private Q_SLOTS:
             t.key(Qt::Key_Up);
             QVERIFY(d.Weather.widget()->hasFocus());
             t.key(Qt::Key_Return);
-            QVERIFY(shell.weather().isVisible());
+            QVERIFY(shell.window<WeatherWindow>().isVisible());
         } else if (what.contains(QLatin1String("Tab goes"))) {
             // The icons, the bar's menu button, the dock's launchers, round.
             QWidget *const order[] = {d.OSstore.widget(),
                                       d.Weather.widget(),
-                                      E(shell.statusBar()).Menu.widget(),
-                                      E(shell.dock()).视频播放器按钮.widget(),
-                                      E(shell.dock()).浏览器按钮.widget(),
-                                      E(shell.dock()).系统设置按钮.widget(),
-                                      E(shell.dock()).系统文件按钮.widget(),
+                                      E(shell.window<StatusBar>()).Menu.widget(),
+                                      E(shell.window<Dock>()).视频播放器按钮.widget(),
+                                      E(shell.window<Dock>()).浏览器按钮.widget(),
+                                      E(shell.window<Dock>()).系统设置按钮.widget(),
+                                      E(shell.window<Dock>()).系统文件按钮.widget(),
                                       first};
             for (QWidget *next : order) {
                 t.key(Qt::Key_Tab);
                 QVERIFY(next->hasFocus());
             }
             t.key(Qt::Key_Backtab);
-            QVERIFY(E(shell.dock()).系统文件按钮.widget()->hasFocus());
+            QVERIFY(E(shell.window<Dock>()).系统文件按钮.widget()->hasFocus());
             t.key(Qt::Key_Backtab);
             t.key(Qt::Key_Return); // the settings launcher
-            QVERIFY(shell.settings().isVisible());
+            QVERIFY(shell.window<SettingsWindow>().isVisible());
         } else if (what.contains(QLatin1String("Menu key"))) {
             t.key(Qt::Key_Menu);
-            QVERIFY(shell.contextMenu().isVisible());
-            QVERIFY(E(shell.contextMenu()).Label1.widget()->hasFocus());
+            QVERIFY(shell.window<ContextMenu>().isVisible());
+            QVERIFY(E(shell.window<ContextMenu>()).Label1.widget()->hasFocus());
             t.key(Qt::Key_Return);
             QCOMPARE(t.messageText(), QStringLiteral("This is a system image"));
         } else if (what.startsWith(QLatin1String("desktop: Esc"))) {
             t.key(Qt::Key_Escape);
             QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         } else if (what.startsWith(QLatin1String("context menu"))) {
-            t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
-            QVERIFY(shell.contextMenu().isVisible());
+            t.click(shell.window<Desktop>().self(), Qt::RightButton, {9000, 6000});
+            QVERIFY(shell.window<ContextMenu>().isVisible());
             t.key(Qt::Key_Escape);
-            QVERIFY(!shell.contextMenu().isVisible());
+            QVERIFY(!shell.window<ContextMenu>().isVisible());
             QVERIFY(!shell.message().isLoaded());
         } else if (what.startsWith(QLatin1String("menu bar"))) {
-            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
             t.advance(20 * kFrame);
-            QVERIFY(shell.menuBar().isVisible());
+            QVERIFY(shell.window<MenuBar>().isVisible());
             t.key(Qt::Key_Escape);
-            QVERIFY(!shell.menuBar().isLoaded());
+            QVERIFY(!shell.window<MenuBar>().isLoaded());
             QVERIFY(!shell.message().isLoaded());
         } else if (what.startsWith(QLatin1String("dialog"))) {
             t.key(Qt::Key_Escape);
@@ -347,12 +348,12 @@ private Q_SLOTS:
             t.key(Qt::Key_Return);
             QVERIFY(!shell.message().isLoaded());
             QVERIFY(!t.screen().hasEnded());
-            QCOMPARE(t.screen().activeForm(), &shell.desktop());
+            QCOMPARE(t.screen().activeForm(), &shell.window<Desktop>());
             QVERIFY(first->hasFocus());
         } else if (what.startsWith(QLatin1String("settings"))) {
-            t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
+            t.click(E(shell.window<Dock>()).系统设置按钮, Qt::LeftButton, {480, 480});
             t.advance(17 * kFrame);
-            SettingsElements &c = C(shell.settings());
+            SettingsElements &c = C(shell.window<SettingsWindow>());
             t.click(c.Label(2), Qt::LeftButton, {200, 150});
             c.AutoupdateButton.widget()->setFocus(Qt::TabFocusReason);
             t.key(Qt::Key_Space);
@@ -360,13 +361,13 @@ private Q_SLOTS:
             t.key(Qt::Key_Space);
             QCOMPARE(t.readFile(QStringLiteral("配置文件/Update.ini")), QByteArray("1\r\n"));
         } else if (what.startsWith(QLatin1String("my files"))) {
-            t.click(E(shell.dock()).系统文件按钮, Qt::LeftButton, {480, 480});
+            t.click(E(shell.window<Dock>()).系统文件按钮, Qt::LeftButton, {480, 480});
             t.advance(17 * kFrame);
-            QListWidget *list = C(shell.myFiles()).List1.list();
+            QListWidget *list = C(shell.window<MyFilesWindow>()).List1.list();
             list->setFocus(Qt::TabFocusReason);
             list->setCurrentRow(0); // 城市夜景.jpg
             t.key(Qt::Key_Return);
-            QVERIFY(shell.imageViewer().isVisible());
+            QVERIFY(shell.window<ImageViewer>().isVisible());
         }
     }
 
@@ -391,7 +392,7 @@ private Q_SLOTS:
         t.key(Qt::Key_Tab); // the keyboard in use
         QRect target;
         if (where.startsWith(QLatin1String("my files"))) {
-            MyFilesWindow &files = shell.myFiles();
+            MyFilesWindow &files = shell.window<MyFilesWindow>();
             files.show();
             t.advance(17 * kFrame);
             QListWidget *list = C(files).List1.list();
@@ -402,25 +403,25 @@ private Q_SLOTS:
             QVERIFY(list->currentRow() > 0);
             target = QRect(list->viewport()->mapTo(&t.screen(), item.topLeft()), item.size());
         } else if (where.startsWith(QLatin1String("a settings tab"))) {
-            shell.settings().show();
+            shell.window<SettingsWindow>().show();
             t.advance(17 * kFrame);
-            host::Label &tab = C(shell.settings()).Label(2);
+            host::Label &tab = C(shell.window<SettingsWindow>()).Label(2);
             tab.widget()->setFocus(Qt::TabFocusReason);
             t.key(Qt::Key_Return);
-            QVERIFY(C(shell.settings()).密码设定按钮.isVisible());
+            QVERIFY(C(shell.window<SettingsWindow>()).密码设定按钮.isVisible());
             target = QRect(tab.widget()->mapTo(&t.screen(), QPoint()), tab.widget()->size());
         } else if (where.startsWith(QLatin1String("the day sidebar"))) {
-            AnimeAssistant &anime = shell.animeAssistant();
+            AnimeAssistant &anime = shell.window<AnimeAssistant>();
             anime.show();
             t.advance(17 * kFrame);
             C(anime).Command2.widget()->setFocus(Qt::TabFocusReason);
             t.key(Qt::Key_Return);
             t.advance(8 * 50);
             QWidget *focus = QApplication::focusWidget();
-            QCOMPARE(t.screen().formOf(focus), &shell.sidebar());
+            QCOMPARE(t.screen().formOf(focus), &shell.window<Sidebar>());
             target = QRect(focus->mapTo(&t.screen(), QPoint()), focus->size());
         } else if (where.startsWith(QLatin1String("a title-bar button"))) {
-            SettingsWindow &settings = shell.settings();
+            SettingsWindow &settings = shell.window<SettingsWindow>();
             settings.show();
             t.advance(17 * kFrame);
             settings.move(3000, 0); // at the screen's top edge
@@ -428,7 +429,7 @@ private Q_SLOTS:
             close->setFocus(Qt::TabFocusReason);
             target = QRect(close->mapTo(&t.screen(), QPoint()), close->size());
         } else if (where.startsWith(QLatin1String("the bar's menu button"))) {
-            QWidget *menu = E(shell.statusBar()).Menu.widget();
+            QWidget *menu = E(shell.window<StatusBar>()).Menu.widget();
             menu->setFocus(Qt::TabFocusReason);
             target = QRect(menu->mapTo(&t.screen(), QPoint()), menu->size());
         } else if (where.startsWith(QLatin1String("the browser's tab"))) {
@@ -442,7 +443,7 @@ private Q_SLOTS:
             const QRect tab = tabs->tabRect(tabs->currentIndex());
             target = QRect(tabs->mapTo(&t.screen(), tab.topLeft()), tab.size());
         } else {
-            VideoPlayer &v = shell.videoPlayer();
+            VideoPlayer &v = shell.window<VideoPlayer>();
             v.show();
             t.advance(17 * kFrame);
             auto *slider = C(v).MediaPlayer.widget()->findChild<QSlider *>();
@@ -504,9 +505,9 @@ private Q_SLOTS:
         if (byKeys) {
             t.key(Qt::Key_Escape);
         } else {
-            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
             t.advance(20 * kFrame);
-            t.click(E(shell.menuBar()).Shutdown, Qt::LeftButton, {240, 240});
+            t.click(E(shell.window<MenuBar>()).Shutdown, Qt::LeftButton, {240, 240});
         }
         t.settleMessage();
         MessageWindow &msg = shell.message();
@@ -526,8 +527,8 @@ private Q_SLOTS:
         QVERIFY(ring().contains(button & dialog));
         QVERIFY(dialog.contains(ring()));
         // A click elsewhere takes the keys, and the mark goes.
-        t.click(shell.desktop().self(), Qt::LeftButton, {6000, 4000});
-        QCOMPARE(t.screen().activeForm(), &shell.desktop());
+        t.click(shell.window<Desktop>().self(), Qt::LeftButton, {6000, 4000});
+        QCOMPARE(t.screen().activeForm(), &shell.window<Desktop>());
         QVERIFY(ring().isNull());
     }
 
@@ -539,22 +540,23 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        QWidget *menuButton = E(shell.statusBar()).Menu.widget();
+        QWidget *menuButton = E(shell.window<StatusBar>()).Menu.widget();
         for (int i = 0; i < 10 && !menuButton->hasFocus(); ++i)
             t.key(Qt::Key_Tab);
         QVERIFY(menuButton->hasFocus());
         t.key(Qt::Key_Return);
         t.advance(20 * kFrame);
-        QVERIFY(shell.menuBar().isVisible());
+        QVERIFY(shell.window<MenuBar>().isVisible());
         for (int i = 0;
-             i < 10 && t.screen().formOf(QApplication::focusWidget()) != &shell.menuBar(); ++i)
+             i < 10 && t.screen().formOf(QApplication::focusWidget()) != &shell.window<MenuBar>();
+             ++i)
             t.key(Qt::Key_Tab);
-        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.menuBar());
+        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.window<MenuBar>());
         t.key(Qt::Key_Escape);
-        QVERIFY(!shell.menuBar().isVisible());
+        QVERIFY(!shell.window<MenuBar>().isVisible());
         QCOMPARE(QApplication::focusWidget(), menuButton);
         t.key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), E(shell.dock()).视频播放器按钮.widget());
+        QCOMPARE(QApplication::focusWidget(), E(shell.window<Dock>()).视频播放器按钮.widget());
     }
 
     // When the window with the keys goes, the window on top of those
@@ -572,20 +574,21 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        for (host::Form *w : std::initializer_list<host::Form *>{
-                     &shell.weather(), &shell.settings(), &shell.myFiles()}) {
+        for (host::Form *w : std::initializer_list<host::Form *>{&shell.window<WeatherWindow>(),
+                                                                 &shell.window<SettingsWindow>(),
+                                                                 &shell.window<MyFilesWindow>()}) {
             w->show();
             t.advance(17 * kFrame);
         }
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         QCOMPARE(t.screen().activeForm(), &files);
         t.click(minimised ? files.minimizeButton() : files.closeButton(), Qt::LeftButton,
                 {240, 240});
         t.advance(20 * kFrame);
         QVERIFY(!files.isVisible());
-        QCOMPARE(t.screen().activeForm(), &shell.settings());
+        QCOMPARE(t.screen().activeForm(), &shell.window<SettingsWindow>());
         t.key(Qt::Key_Tab);
-        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.settings());
+        QCOMPARE(t.screen().formOf(QApplication::focusWidget()), &shell.window<SettingsWindow>());
     }
 
     // Tab goes through the video player's controls from left to right:
@@ -594,7 +597,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
+        VideoPlayer &v = shell.window<VideoPlayer>();
         v.show();
         t.advance(17 * kFrame);
         QWidget *play = C(v).MediaPlayer.widget()->findChild<QToolButton *>();
@@ -616,7 +619,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
+        VideoPlayer &v = shell.window<VideoPlayer>();
         v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         v.show();
         host::MediaView &media = C(v).MediaPlayer;
@@ -663,7 +666,8 @@ private Q_SLOTS:
         QCOMPARE(address->text(), QStringLiteral("中文"));
 
         // The login box and the new-password box: no input method.
-        QLineEdit *boxes[] = {E(shell.desktop()).密码.edit(), C(shell.settings()).密码设定.edit()};
+        QLineEdit *boxes[] = {E(shell.window<Desktop>()).密码.edit(),
+                              C(shell.window<SettingsWindow>()).密码设定.edit()};
         for (QLineEdit *box : boxes) {
             QInputMethodQueryEvent query(Qt::ImEnabled);
             QApplication::sendEvent(box, &query);

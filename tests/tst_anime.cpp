@@ -149,12 +149,12 @@ private Q_SLOTS:
         TestShell t(o);
         t.sites().setAnimeTimeline(kTimeline);
         Shell &shell = t.build();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(20000); // past midnight
         QCOMPARE(shell.now().date(), QDate(2026, 2, 12));
-        Sidebar &side = shell.sidebar();
+        Sidebar &side = shell.window<Sidebar>();
         const auto choose = [&](int k) {
             t.click(*E(side).选项卡[size_t(k)], Qt::LeftButton, {150, 150});
             t.advance(1000);
@@ -186,12 +186,12 @@ private Q_SLOTS:
         options.libraryFolder = QStringLiteral("/nonexistent");
         TestShell t(options);
         Shell &shell = t.build();
-        shell.desktop().show();
-        AnimeAssistant &a = shell.animeAssistant();
+        shell.window<Desktop>().show();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50); // the sidebar slides out beside the assistant
-        t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
+        t.click(*E(shell.window<Sidebar>()).选项卡[6], Qt::LeftButton, {150, 150});
         for (int round = 0; round < 2; ++round) {
             t.click(*C(a).内容.front(), Qt::LeftButton, {150, 100});
             t.settleMessage();
@@ -208,8 +208,8 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        shell.desktop().show();
-        AnimeAssistant &a = shell.animeAssistant();
+        shell.window<Desktop>().show();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         a.show();
         QVERIFY(arrived(t, a));
         QVERIFY(a.timelineText().startsWith(QStringLiteral("{\"code\":0")));
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
         const double start = a.left();
         t.click(c.Command2, Qt::LeftButton, {400, 400});
-        Sidebar &side = shell.sidebar();
+        Sidebar &side = shell.window<Sidebar>();
         QVERIFY(side.isVisible());
         QCOMPARE(side.opacity(), 220);
         QCOMPARE(side.geometry().topLeft(), QPointF(start, a.top()));
@@ -298,11 +298,11 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         const double start = a.left();
         const double step = 4995 / 10.0;
-        Sidebar &side = shell.sidebar();
+        Sidebar &side = shell.window<Sidebar>();
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(2 * 50);
         t.click(a.titleBar(), Qt::LeftButton, {9000, 300}); // focus lost mid-slide
@@ -352,31 +352,31 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         if (where == QLatin1String("the menu bar's panel")) {
-            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
             t.advance(20 * kFrame);
         } else if (where == QLatin1String("the context menu")) {
-            t.click(shell.desktop().self(), Qt::RightButton, {22000, 12000});
+            t.click(shell.window<Desktop>().self(), Qt::RightButton, {22000, 12000});
         }
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         a.move(2000, 1500);
-        Sidebar &side = shell.sidebar();
+        Sidebar &side = shell.window<Sidebar>();
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(8 * 50);
         QVERIFY(side.isLoaded());
         QVERIFY(!E(side).Timer1.enabled());
         if (where == QLatin1String("the desktop"))
-            t.click(shell.desktop().self(), Qt::LeftButton, {22000, 12000});
+            t.click(shell.window<Desktop>().self(), Qt::LeftButton, {22000, 12000});
         else if (where == QLatin1String("the dock's background"))
-            t.click(shell.dock().self(), Qt::LeftButton, {150, 600});
+            t.click(shell.window<Dock>().self(), Qt::LeftButton, {150, 600});
         else if (where == QLatin1String("the status bar"))
-            t.click(shell.statusBar().self(), Qt::LeftButton, {9000, 200});
+            t.click(shell.window<StatusBar>().self(), Qt::LeftButton, {9000, 200});
         else if (where == QLatin1String("the bar's menu button"))
-            t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+            t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
         else if (where == QLatin1String("the menu bar's panel"))
-            t.click(shell.menuBar().self(), Qt::LeftButton, {360, 300});
+            t.click(shell.window<MenuBar>().self(), Qt::LeftButton, {360, 300});
         else
-            t.click(shell.contextMenu().self(), Qt::LeftButton, {2600, 580});
+            t.click(shell.window<ContextMenu>().self(), Qt::LeftButton, {2600, 580});
         QVERIFY(E(side).Timer2.enabled());
         t.advance(10 * 50);
         QVERIFY(!side.isLoaded());
@@ -395,12 +395,12 @@ private Q_SLOTS:
         QFETCH(int, key);
         TestShell t;
         Shell &shell = t.build();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         C(a).Command2.widget()->setFocus(Qt::TabFocusReason);
         t.key(key, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
         t.advance(8 * 50);
-        Sidebar &side = shell.sidebar();
+        Sidebar &side = shell.window<Sidebar>();
         QVERIFY(side.isVisible());
         QCOMPARE(t.screen().activeForm(), &side);
         // Tab reaches the day tabs; Enter on one shows its day.
@@ -420,7 +420,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
@@ -428,18 +428,18 @@ private Q_SLOTS:
         t.press(a.titleBar(), Qt::LeftButton, {6000, 300});
         t.moveTo(a.titleBar(), {6300, 300});
         t.release(a.titleBar(), Qt::LeftButton, {6000, 300});
-        QVERIFY(shell.sidebar().isLoaded());
+        QVERIFY(shell.window<Sidebar>().isLoaded());
         t.press(a.self(), Qt::LeftButton, {8000, 6000});
         t.moveTo(a.self(), {8300, 6000});
-        QVERIFY(!shell.sidebar().isLoaded());
+        QVERIFY(!shell.window<Sidebar>().isLoaded());
         t.release(a.self(), Qt::LeftButton, {8000, 6000});
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
-        QVERIFY(shell.sidebar().isLoaded());
+        QVERIFY(shell.window<Sidebar>().isLoaded());
         t.advance(5 * 50); // slid out: the close button is uncovered
         t.click(a.closeButton());
         t.advance(17 * kFrame);
         QVERIFY(!a.isLoaded());
-        QVERIFY(!shell.sidebar().isLoaded());
+        QVERIFY(!shell.window<Sidebar>().isLoaded());
     }
 
     // A slow site never holds up the screen: the window fades in and the
@@ -456,18 +456,18 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         a.show();
         QVERIFY(a.timelineLoading());
         QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::loadingText());
-        const QString before = E(shell.statusBar()).时间.caption();
+        const QString before = E(shell.window<StatusBar>()).时间.caption();
         t.advance(2000); // the manual clock runs on; the answer is not here yet
         QVERIFY(a.timelineLoading());
         QCOMPARE(a.opacity(), 255);
-        QVERIFY(E(shell.statusBar()).时间.caption() != before);
+        QVERIFY(E(shell.window<StatusBar>()).时间.caption() != before);
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
-        t.click(*E(shell.sidebar()).选项卡[0], Qt::LeftButton, {150, 150}); // 2-5
+        t.click(*E(shell.window<Sidebar>()).选项卡[0], Qt::LeftButton, {150, 150}); // 2-5
         QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::loadingText());
         QVERIFY(arrived(t, a));
         QCOMPARE(C(a).内容.front()->caption(), QStringLiteral("18:00        乙"));
@@ -490,17 +490,17 @@ private Q_SLOTS:
         TestShell t;
         t.sites().setMode(Site::Anime, Mode::Unreachable);
         Shell &shell = t.build();
-        AnimeAssistant &a = shell.animeAssistant();
+        AnimeAssistant &a = shell.window<AnimeAssistant>();
         QVERIFY(open(t, a));
         QVERIFY(a.timelineText().isEmpty());
         QVERIFY(C(a).内容.front()->caption().contains(QStringLiteral("无法获取番剧时间表")));
         t.click(C(a).Command2, Qt::LeftButton, {400, 400});
         t.advance(5 * 50);
-        t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
+        t.click(*E(shell.window<Sidebar>()).选项卡[6], Qt::LeftButton, {150, 150});
         t.advance(500);
         QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::fetchFailedText());
         QCOMPARE(a.entryCount(), 1);
-        t.click(*E(shell.sidebar()).选项卡[0], Qt::LeftButton, {150, 150});
+        t.click(*E(shell.window<Sidebar>()).选项卡[0], Qt::LeftButton, {150, 150});
         QCOMPARE(C(a).内容.front()->caption(), AnimeAssistant::fetchFailedText());
         t.click(*C(a).内容.front(), Qt::LeftButton, {150, 100});
         QVERIFY(!shell.message().isLoaded());

@@ -122,7 +122,7 @@ private Q_SLOTS:
             return;
         t.rollUp();
         t.advance(3000);
-        QVERIFY(shell.desktop().isVisible());
+        QVERIFY(shell.window<Desktop>().isVisible());
         QVERIFY(!t.screen().hasEnded());
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/e-random.mkv"), randomBytes(256 * 1024));
         t.writeFile(QStringLiteral("User/f-truncated.mkv"), video.left(video.size() / 4));
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         QCOMPARE(C(files).List1.count(), 6);
         QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
@@ -166,17 +166,17 @@ private Q_SLOTS:
             files.openCurrent();
             // What decodes opens (the PNG under a .jpg name, the readable
             // part of a truncated JPEG); the rest says it cannot.
-            const bool opens = shell.imageViewer().isVisible();
+            const bool opens = shell.window<ImageViewer>().isVisible();
             QVERIFY(opens
                     || t.messageText() == QStringLiteral("无法打开这张图片，文件可能已损坏。"));
             QCOMPARE(opens, row == 0 || row == 2);
-            shell.imageViewer().unload();
+            shell.window<ImageViewer>().unload();
             shell.message().unload();
         }
         for (int row = 4; row < 6; ++row) {
             list->setCurrentRow(row);
             files.openCurrent();
-            host::MediaView &media = C(shell.videoPlayer()).MediaPlayer;
+            host::MediaView &media = C(shell.window<VideoPlayer>()).MediaPlayer;
             QVERIFY(waitUntil(
                     [&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
                     20000));
@@ -210,7 +210,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         if (file == config::files::key()) {
             // Unreadable: the lock stays shut and says why.
             QVERIFY(d.密码.isVisible());
@@ -254,9 +254,9 @@ private Q_SLOTS:
             t.writeFile(key, QByteArray("\x7b\0\0\0", 4));
             QVERIFY(QFile::resize(t.path(key), kHuge));
         }
-        shell.settings().show();
+        shell.window<SettingsWindow>().show();
         t.advance(17 * kFrame);
-        SettingsElements &c = C(shell.settings());
+        SettingsElements &c = C(shell.window<SettingsWindow>());
         t.click(c.Label(2), Qt::LeftButton, {200, 150});
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));

@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(t.path(QStringLiteral("配置文件/key.ini"))));
         t.advance(41 * kFrame);
         QVERIFY(!shell.FilesMissing);
-        QCOMPARE(shell.password().SavedKey, 123);
+        QCOMPARE(shell.window<PasswordModule>().SavedKey, 123);
     }
 
     void bootHandsOver()
@@ -156,9 +156,9 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
-        QVERIFY(shell.statusBar().isVisible());
-        QVERIFY(shell.statusBar().isTopmost());
-        QVERIFY(shell.desktop().isVisible());
+        QVERIFY(shell.window<StatusBar>().isVisible());
+        QVERIFY(shell.window<StatusBar>().isTopmost());
+        QVERIFY(shell.window<Desktop>().isVisible());
         QVERIFY(!shell.FilesMissing);
         SystemElements &sys = E(shell.system());
         QVERIFY(!sys.Fileservice.enabled());
@@ -169,9 +169,9 @@ private Q_SLOTS:
         t.advance(2 * kFrame);
         QCOMPARE(shell.system().autoUpdate(), 1);
         QCOMPARE(shell.system().wallpaper(), 0);
-        QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
-        QCOMPARE(shell.statusBar().self().picture().storeIndex, 7);
-        QCOMPARE(E(shell.desktop()).Weather.geometry(), QRectF(1320, 6720, 1080, 1080));
+        QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 7);
+        QCOMPARE(shell.window<StatusBar>().self().picture().storeIndex, 7);
+        QCOMPARE(E(shell.window<Desktop>()).Weather.geometry(), QRectF(1320, 6720, 1080, 1080));
     }
 
     // The cover has its lock wallpaper in the frame it first appears in,
@@ -197,23 +197,23 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("配置文件/Desktopwallpaper.ini"), wallpaper);
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
-        const auto coverPicture = [&] { return shell.statusBar().self().picture(); };
+        const auto coverPicture = [&] { return shell.window<StatusBar>().self().picture(); };
         if (storeIndex < 0)
             QVERIFY(coverPicture().isNull());
         else
             QCOMPARE(coverPicture().storeIndex, storeIndex);
         t.rollUp();
         QVERIFY(coverPicture().isNull());
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
         t.advance(20 * kFrame);
-        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
+        t.click(E(shell.window<MenuBar>()).Lockscreen, Qt::LeftButton, {240, 240});
         if (storeIndex < 0)
             QVERIFY(coverPicture().isNull());
         else
             QCOMPARE(coverPicture().storeIndex, storeIndex);
         // The desktop beneath gets its own in the services' next tick.
         t.advance(2 * kFrame);
-        QVERIFY(!shell.desktop().self().picture().isNull());
+        QVERIFY(!shell.window<Desktop>().self().picture().isNull());
     }
 
     void bootFadesInSeventeenSteps()
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(alphas.first(), 240);
         QCOMPARE(alphas.last(), 15);
         QVERIFY(!shell.boot().isLoaded());
-        QVERIFY(shell.statusBar().isVisible());
+        QVERIFY(shell.window<StatusBar>().isVisible());
     }
 
     void dailyPicture_data()
@@ -384,11 +384,11 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.advance(3 * kFrame);
-        const host::Picture &shown = shell.desktop().self().picture();
+        const host::Picture &shown = shell.window<Desktop>().self().picture();
         if (storeIndex > 0)
             QCOMPARE(shown.storeIndex, storeIndex);
         else if (storeIndex == 0)
-            QCOMPARE(shown.file, shell.desktop().picPath());
+            QCOMPARE(shown.file, shell.window<Desktop>().picPath());
         else // the design picture stays: neither built in nor a file
             QVERIFY(!shown.isNull() && shown.storeIndex == 0 && shown.file.isEmpty());
         QCOMPARE(E(shell.system()).Wallpaperservice.enabled(), serviceRuns);
@@ -396,7 +396,7 @@ private Q_SLOTS:
             // A change of the file shows within a tick.
             t.writeFile(QStringLiteral("配置文件/Desktopwallpaper.ini"), "0\r\n");
             t.advance(kFrame);
-            QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+            QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 7);
         }
     }
 

@@ -355,7 +355,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = t.build();
-        shell.desktop().show();
+        shell.window<Desktop>().show();
         auto &b = dynamic_cast<BrowserWindow &>(*shell.browser());
         b.show();
         t.advance(17 * kFrame);
@@ -371,9 +371,9 @@ private Q_SLOTS:
                           kLoad));
 
         t.press(b.titleBar(), Qt::LeftButton, {5000, 200});
-        QVERIFY(!shell.desktop().isEnabled());
+        QVERIFY(!shell.window<Desktop>().isEnabled());
         t.release(b.titleBar(), Qt::LeftButton, {5000, 200});
-        QVERIFY(shell.desktop().isEnabled());
+        QVERIFY(shell.window<Desktop>().isEnabled());
     }
 };
 

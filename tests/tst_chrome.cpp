@@ -28,7 +28,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.weather();
+        ChromeWindow &w = shell.window<WeatherWindow>();
         w.show();
         QVERIFY(w.isVisible());
         QVERIFY(!w.isDrawn()); // opacity 0
@@ -48,7 +48,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.weather();
+        ChromeWindow &w = shell.window<WeatherWindow>();
         w.show();
         t.advance(17 * kFrame);
         t.click(w.closeButton(), Qt::RightButton);
@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.weather();
+        ChromeWindow &w = shell.window<WeatherWindow>();
         w.show();
         t.advance(5 * kFrame);
         QCOMPARE(w.FadeAlpha, 75);
@@ -89,8 +89,8 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        ChromeWindow &settings = shell.settings();
-        ChromeWindow &files = shell.myFiles();
+        ChromeWindow &settings = shell.window<SettingsWindow>();
+        ChromeWindow &files = shell.window<MyFilesWindow>();
         settings.show();
         files.show();
         t.advance(17 * kFrame);
@@ -101,16 +101,16 @@ private Q_SLOTS:
         QVERIFY(order(settings) > order(files));
         QCOMPARE(t.screen().activeForm(), &settings);
         // The desktop is the background: a click on it covers nothing.
-        t.click(shell.desktop().self(), Qt::LeftButton, {27500, 2000});
-        QVERIFY(order(settings) > order(shell.desktop()));
-        QCOMPARE(t.screen().activeForm(), &shell.desktop());
+        t.click(shell.window<Desktop>().self(), Qt::LeftButton, {27500, 2000});
+        QVERIFY(order(settings) > order(shell.window<Desktop>()));
+        QCOMPARE(t.screen().activeForm(), &shell.window<Desktop>());
     }
 
     void minimizeKeepsTheWindow()
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.myFiles();
+        ChromeWindow &w = shell.window<MyFilesWindow>();
         w.show();
         t.advance(17 * kFrame);
         QCOMPARE(w.titleBar().height(), 600.0);
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.weather();
+        ChromeWindow &w = shell.window<WeatherWindow>();
         w.show();
         t.advance(17 * kFrame);
         const QPointF start(w.left(), w.top());
@@ -169,7 +169,7 @@ private Q_SLOTS:
         t.press(w.titleBar(), Qt::RightButton, {3000, 150});
         QVERIFY(!shell.drag.Dragging);
         t.release(w.titleBar(), Qt::RightButton, {3000, 150});
-        ChromeWindow &s = shell.settings();
+        ChromeWindow &s = shell.window<SettingsWindow>();
         s.show();
         t.advance(17 * kFrame);
         const double left = s.left();
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(double, expectedLeft);
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.weather();
+        ChromeWindow &w = shell.window<WeatherWindow>();
         w.show();
         w.move(1000, 1000);
         host::PictureBox &bar = w.titleBar();
@@ -213,7 +213,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &w = shell.appStore();
+        ChromeWindow &w = shell.window<AppStoreWindow>();
         w.show();
         t.advance(17 * kFrame);
         QCOMPARE(w.titleBar().geometry(), QRectF(0, 0, w.width(), 600));
@@ -271,10 +271,10 @@ private Q_SLOTS:
             last = close;
         } else {
             ChromeWindow &w = window == QLatin1String("app store")
-                    ? static_cast<ChromeWindow &>(shell.appStore())
+                    ? static_cast<ChromeWindow &>(shell.window<AppStoreWindow>())
                     : window == QLatin1String("weather")
-                    ? static_cast<ChromeWindow &>(shell.weather())
-                    : shell.animeAssistant();
+                    ? static_cast<ChromeWindow &>(shell.window<WeatherWindow>())
+                    : shell.window<AnimeAssistant>();
             w.show();
             t.advance(17 * kFrame);
             form = &w;
@@ -308,7 +308,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        ChromeWindow &s = shell.settings();
+        ChromeWindow &s = shell.window<SettingsWindow>();
         s.show();
         t.advance(17 * kFrame);
         shell.FilesMissing = true;

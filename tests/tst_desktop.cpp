@@ -55,7 +55,7 @@ class TestDesktop final : public QObject
     }
     static void type(TestShell &t, const QString &text)
     {
-        QLineEdit *edit = E(t.shell().desktop()).密码.edit();
+        QLineEdit *edit = E(t.shell().window<Desktop>()).密码.edit();
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.advance(1000);
-        StatusBar &bar = shell.statusBar();
+        StatusBar &bar = shell.window<StatusBar>();
         StatusBarElements &e = E(bar);
         QCOMPARE(bar.height(), 16200.0);
         QCOMPARE(bar.top(), 16200 / 3000.0);
@@ -76,7 +76,7 @@ private Q_SLOTS:
                         .match(e.时间.caption())
                         .hasMatch());
         QCOMPARE(e.日期.caption(), SystemWindow::dateText(QDate::currentDate()));
-        QVERIFY(!shell.dock().isVisible());
+        QVERIFY(!shell.window<Dock>().isVisible());
 
         t.click(bar.self(), Qt::RightButton, {15000, 12000});
         QVERIFY(!e.Timer1.enabled());
@@ -105,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(e.时间.font().pointSizeF(), 15.0);
         QCOMPARE(e.Menu.left(), 28800.0 - 600);
         QVERIFY(e.Menu.isVisible());
-        QVERIFY(shell.dock().isVisible());
-        DesktopElements &d = E(shell.desktop());
+        QVERIFY(shell.window<Dock>().isVisible());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(d.Bilibili.isVisible() && d.OSstore.isVisible() && d.Weather.isVisible());
         QVERIFY(!d.密码.isVisible());
         // Automatic updating is on in the shipped Update.ini.
@@ -263,7 +263,7 @@ private Q_SLOTS:
             return std::abs(r.center().x() - screen.center().x()) <= 30;
         };
         // The cover: clock above the date, both whole and centred.
-        StatusBarElements &cover = E(shell.statusBar());
+        StatusBarElements &cover = E(shell.window<StatusBar>());
         const QRectF clock = cover.时间.geometry();
         const QRectF date(cover.日期.left(), cover.日期.top(), cover.日期.textWidth(),
                           cover.日期.height());
@@ -283,19 +283,20 @@ private Q_SLOTS:
             }
             return form.isVisible();
         };
-        QVERIFY(coversCorners(shell.statusBar(), QColor(240, 240, 240)));
+        QVERIFY(coversCorners(shell.window<StatusBar>(), QColor(240, 240, 240)));
         t.rollUp();
-        QVERIFY(coversCorners(shell.desktop(), Qt::black));
+        QVERIFY(coversCorners(shell.window<Desktop>(), Qt::black));
         // The dock wholly on the screen, centred, below the icons.
-        const QRectF dock = shell.dock().geometry();
+        const QRectF dock = shell.window<Dock>().geometry();
         QVERIFY2(screen.contains(dock), qPrintable(QStringLiteral("%1").arg(dock.bottom())));
         QVERIFY(centred(dock));
-        for (host::PictureBox *icon : {&E(shell.desktop()).Bilibili, &E(shell.desktop()).Weather})
+        for (host::PictureBox *icon :
+             {&E(shell.window<Desktop>()).Bilibili, &E(shell.window<Desktop>()).Weather})
             QVERIFY(icon->geometry().bottom() <= dock.top());
         // The login panel centred like the design and inside the screen.
-        shell.password().KeyLock = 1;
-        shell.password().ApplyLock();
-        DesktopElements &d = E(shell.desktop());
+        shell.window<PasswordModule>().KeyLock = 1;
+        shell.window<PasswordModule>().ApplyLock();
+        DesktopElements &d = E(shell.window<Desktop>());
         const QRectF panel = d.密码.geometry().united(d.登陆键.geometry());
         QVERIFY(screen.contains(panel));
         QCOMPARE(panel.center().x() - screen.center().x(), 14640.0 - 14400.0);
@@ -310,7 +311,7 @@ private Q_SLOTS:
         TestShell t({true, true, QSize(1680, 1050)});
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
-        StatusBar &bar = shell.statusBar();
+        StatusBar &bar = shell.window<StatusBar>();
         t.click(bar.self(), Qt::LeftButton, {15000, 12000});
         double lowest = 1e9;
         for (int i = 0; i < 40 && E(bar).Timer1.enabled(); ++i) {
@@ -319,8 +320,8 @@ private Q_SLOTS:
         }
         QCOMPARE(lowest, 0.0);
         QCOMPARE(bar.height(), 400.0);
-        QCOMPARE(shell.dock().top(), 1050 * 15 - 1425.0); // not cut off at the bottom
-        QCOMPARE(shell.dock().left(), 1680 * 15 / 2 - 7695 / 2.0);
+        QCOMPARE(shell.window<Dock>().top(), 1050 * 15 - 1425.0); // not cut off at the bottom
+        QCOMPARE(shell.window<Dock>().left(), 1680 * 15 / 2 - 7695 / 2.0);
     }
 
     void iconDragPersistsAcrossARestart()
@@ -329,7 +330,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        host::PictureBox &icon = E(shell.desktop()).Weather;
+        host::PictureBox &icon = E(shell.window<Desktop>()).Weather;
         t.press(icon, Qt::LeftButton, {540, 540});
         QVERIFY(shell.drag.Dragging);
         t.moveTo(icon, {1140, 840});
@@ -342,7 +343,7 @@ private Q_SLOTS:
                  QByteArray("currX:2220| currY:7020\\\r\n"));
 
         // A right press starts no drag, but its button up rewrites the file.
-        host::PictureBox &store = E(shell.desktop()).OSstore;
+        host::PictureBox &store = E(shell.window<Desktop>()).OSstore;
         t.writeFile(QStringLiteral("配置文件/Application/OSstore.ini"), "junk");
         t.press(store, Qt::RightButton, {540, 540});
         QVERIFY(!shell.drag.Dragging);
@@ -351,12 +352,12 @@ private Q_SLOTS:
         QCOMPARE(store.geometry().topLeft(), QPointF(1320, 4800));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Application/OSstore.ini")),
                  QByteArray("currX:1320| currY:4800\\\r\n"));
-        QVERIFY(!shell.contextMenu().isVisible());
+        QVERIFY(!shell.window<ContextMenu>().isVisible());
 
         Shell &again = t.restart();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        QCOMPARE(E(again.desktop()).Weather.geometry().topLeft(), QPointF(2220, 7020));
+        QCOMPARE(E(again.window<Desktop>()).Weather.geometry().topLeft(), QPointF(2220, 7020));
     }
 
     void storedIconPlacesAreBroughtInside_data()
@@ -378,7 +379,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        const QRectF icon = E(shell.desktop()).Weather.geometry();
+        const QRectF icon = E(shell.window<Desktop>()).Weather.geometry();
         const QRectF area(0, 400, 28800, 16200 - 1425 - 400);
         QVERIFY2(area.contains(icon),
                  qPrintable(QStringLiteral("%1,%2").arg(icon.left()).arg(icon.top())));
@@ -392,7 +393,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        host::PictureBox &icon = E(shell.desktop()).Bilibili;
+        host::PictureBox &icon = E(shell.window<Desktop>()).Bilibili;
         t.press(icon, Qt::LeftButton, {300, 300});
         t.moveTo(icon, {300, -3000});
         t.release(icon, Qt::LeftButton, {300, 300});
@@ -415,9 +416,10 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         host::PictureBox *icons[] = {&d.Bilibili, &d.OSstore, &d.Weather};
-        ChromeWindow *windows[] = {&shell.animeAssistant(), &shell.appStore(), &shell.weather()};
+        ChromeWindow *windows[] = {&shell.window<AnimeAssistant>(), &shell.window<AppStoreWindow>(),
+                                   &shell.window<WeatherWindow>()};
         const QPointF before = icons[icon]->geometry().topLeft();
         t.doubleClick(*icons[icon], {540, 540});
         t.release(*icons[icon], Qt::LeftButton, {540, 540});
@@ -433,7 +435,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         t.click(d.密码, Qt::LeftButton, {300, 200});
         QLineEdit *edit = d.密码.edit();
         QTest::keyClicks(edit, QStringLiteral("923456"));
@@ -449,7 +451,7 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activePopupWidget());
         t.key(Qt::Key_Return);
         QVERIFY(!d.密码.isVisible());
-        QVERIFY(shell.dock().isVisible());
+        QVERIFY(shell.window<Dock>().isVisible());
     }
 
     // A key file that is there but cannot be read (here a folder took its
@@ -461,7 +463,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(!d.密码.isVisible());
         QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
         QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini")));
@@ -488,11 +490,11 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(d.密码.isVisible());
         QVERIFY(d.登陆键.isVisible());
         QVERIFY(!d.Weather.isVisible());
-        QVERIFY(!shell.dock().isVisible());
+        QVERIFY(!shell.window<Dock>().isVisible());
 
         t.click(d.登陆键);
         QCOMPARE(t.messageText(), QStringLiteral("请输入密码!"));
@@ -519,23 +521,23 @@ private Q_SLOTS:
         t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
         QVERIFY(d.Weather.isVisible());
-        QVERIFY(shell.dock().isVisible());
-        QCOMPARE(shell.password().KeyLock, 0);
+        QVERIFY(shell.window<Dock>().isVisible());
+        QCOMPARE(shell.window<PasswordModule>().KeyLock, 0);
 
         // Locking from the menu bar brings the cover back, and the
         // password is asked again after the roll-up.
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
         for (int i = 0; i < 20; ++i)
             t.advance(kFrame);
-        t.click(E(shell.menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
-        QVERIFY(!shell.menuBar().isLoaded());
-        QCOMPARE(shell.statusBar().height(), 16200.0);
-        QVERIFY(shell.statusBar().isTopmost());
+        t.click(E(shell.window<MenuBar>()).Lockscreen, Qt::LeftButton, {240, 240});
+        QVERIFY(!shell.window<MenuBar>().isLoaded());
+        QCOMPARE(shell.window<StatusBar>().height(), 16200.0);
+        QVERIFY(shell.window<StatusBar>().isTopmost());
         t.advance(1000);
         t.rollUp();
         QVERIFY(d.密码.isVisible());
         QVERIFY(!d.Weather.isVisible());
-        QVERIFY(!shell.dock().isVisible());
+        QVERIFY(!shell.window<Dock>().isVisible());
         type(t, QStringLiteral("012345"));
         t.click(d.登陆键);
         QVERIFY(!d.密码.isVisible());
@@ -548,13 +550,13 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(!d.密码.isVisible());
         // A password stored while the desktop is open, as the settings do.
         t.writeFile(QStringLiteral("配置文件/key.ini"), QByteArray("\x39\x30\x00\x00", 4));
         lockFromTheMenuBarAndRollUp(t);
         QVERIFY(d.密码.isVisible());
-        QVERIFY(!shell.dock().isVisible());
+        QVERIFY(!shell.window<Dock>().isVisible());
         // Esc works at once, without a click on the desktop first.
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
@@ -566,10 +568,10 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        t.click(E(shell.statusBar()).Menu, Qt::RightButton, {240, 240});
-        QVERIFY(!shell.menuBar().isLoaded());
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
-        MenuBar &menu = shell.menuBar();
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::RightButton, {240, 240});
+        QVERIFY(!shell.window<MenuBar>().isLoaded());
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
+        MenuBar &menu = shell.window<MenuBar>();
         QCOMPARE(menu.geometry(), QRectF(28800, 400, 720, 16200 - 400));
         QCOMPARE(menu.opacity(), 220);
         QList<qint32> lefts;
@@ -585,7 +587,7 @@ private Q_SLOTS:
         QCOMPARE(E(menu).Lockscreen.geometry().topLeft(), QPointF(85, 14600));
 
         // Pressing the menu button again slides it in anew.
-        t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+        t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
         QCOMPARE(menu.left(), 28800.0);
         for (int i = 0; i < 15; ++i)
             t.advance(kFrame);
@@ -613,7 +615,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        Dock &dock = shell.dock();
+        Dock &dock = shell.window<Dock>();
         QCOMPARE(dock.top(), 16200 - 1425.0);
         QCOMPARE(dock.left(), 28800 / 2 - 7695 / 2.0);
         QVERIFY(dock.isTopmost());
@@ -621,8 +623,8 @@ private Q_SLOTS:
         DockElements &e = E(dock);
         host::Image *buttons[]
                 = {&e.视频播放器按钮, &e.浏览器按钮, &e.系统设置按钮, &e.系统文件按钮};
-        ChromeWindow *windows[] = {&shell.videoPlayer(), &shell.browser()->window(),
-                                   &shell.settings(), &shell.myFiles()};
+        ChromeWindow *windows[] = {&shell.window<VideoPlayer>(), &shell.browser()->window(),
+                                   &shell.window<SettingsWindow>(), &shell.window<MyFilesWindow>()};
         for (int i = 0; i < 4; ++i) {
             t.click(*buttons[i], Qt::RightButton, {480, 480});
             QVERIFY(!windows[i]->isLoaded());
@@ -631,7 +633,7 @@ private Q_SLOTS:
         }
         t.advance(17 * kFrame);
         // Minimized and launched again: back at once, unchanged.
-        ChromeWindow &files = shell.myFiles();
+        ChromeWindow &files = shell.window<MyFilesWindow>();
         files.move(2000, 3000);
         t.click(files.minimizeButton());
         QVERIFY(!files.isVisible());
@@ -641,9 +643,9 @@ private Q_SLOTS:
         QCOMPARE(files.opacity(), 255);
         // Left press on the background does nothing; right press shows the menu.
         t.click(dock.self(), Qt::LeftButton, {60, 60});
-        QVERIFY(!shell.contextMenu().isVisible());
+        QVERIFY(!shell.window<ContextMenu>().isVisible());
         t.click(dock.self(), Qt::RightButton, {60, 60});
-        QVERIFY(shell.contextMenu().isVisible());
+        QVERIFY(shell.window<ContextMenu>().isVisible());
     }
 
     void contextMenuNamesTheWallpaper_data()
@@ -676,11 +678,11 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        host::PictureBox &desk = shell.desktop().self();
+        host::PictureBox &desk = shell.window<Desktop>().self();
         t.click(desk, Qt::LeftButton, {4500, 3000});
-        QVERIFY(!shell.contextMenu().isVisible());
+        QVERIFY(!shell.window<ContextMenu>().isVisible());
         t.click(desk, Qt::RightButton, {4500, 3000});
-        ContextMenu &menu = shell.contextMenu();
+        ContextMenu &menu = shell.window<ContextMenu>();
         QVERIFY(menu.isVisible());
         QCOMPARE(menu.geometry(), QRectF(4500, 3000, 2730, 630));
         QCOMPARE(menu.opacity(), 200);
@@ -701,7 +703,7 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
+        t.click(shell.window<Desktop>().self(), Qt::LeftButton, {4500, 3000});
         t.key(Qt::Key_A);
         QVERIFY(!shell.message().isLoaded());
         t.key(Qt::Key_Escape);

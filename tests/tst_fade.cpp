@@ -99,7 +99,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(t.bootToDesktop());
             t.advance(1000);
-            StatusBar &bar = shell.statusBar();
+            StatusBar &bar = shell.window<StatusBar>();
             if (state == QLatin1String("cover")) {
                 t.click(bar.self(), Qt::LeftButton,
                         {t.screen().widthTwips() / 2, t.screen().heightTwips() / 2});
@@ -112,14 +112,14 @@ private Q_SLOTS:
                     form = &bar;
                 } else if (state == QLatin1String("viewer")) {
                     // As My Files opens it: loaded, filled, shown.
-                    shell.imageViewer().open(
+                    shell.window<ImageViewer>().open(
                             host::Picture::fromFile(t.path(QStringLiteral("User/山间湖泊.jpg"))));
                     t.advance(16);
-                    form = &shell.imageViewer();
+                    form = &shell.window<ImageViewer>();
                 } else {
-                    shell.weather().show();
+                    shell.window<WeatherWindow>().show();
                     t.advance(8 * 16);
-                    form = &shell.weather();
+                    form = &shell.window<WeatherWindow>();
                 }
             }
         }

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp(); // automatic updating is on: the developer page is read
         QVERIFY(t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); }, 30000));
-        const QString result = C(shell.settings()).Result.caption();
+        const QString result = C(shell.window<SettingsWindow>()).Result.caption();
         QVERIFY2(!result.isEmpty() && result != QStringLiteral("正在连接至远程服务器..."),
                  qPrintable(result));
         if (readable)
@@ -74,7 +74,7 @@ private Q_SLOTS:
         if (mode == Mode::Huge)
             QCOMPARE(result, QStringLiteral("网络连接异常，请检查您的网络后再试。"));
 
-        WeatherWindow &weather = shell.weather();
+        WeatherWindow &weather = shell.window<WeatherWindow>();
         weather.show();
         const QString failed = QStringLiteral("暂时无法获取天气信息，请检查网络后重新打开。");
         QVERIFY(t.stepUntil(
@@ -87,7 +87,7 @@ private Q_SLOTS:
                  qPrintable(C(weather).Location.caption()));
         weather.unload();
 
-        AnimeAssistant &anime = shell.animeAssistant();
+        AnimeAssistant &anime = shell.window<AnimeAssistant>();
         anime.show();
         QVERIFY(t.stepUntil([&] { return !anime.timelineLoading(); }, 30000));
         if (readable)

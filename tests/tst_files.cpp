@@ -78,7 +78,7 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/broken.jpg"), "not a picture");
         t.writeFile(QStringLiteral("User/notes.txt"), "x");
         Shell &shell = t.build();
-        MyFilesWindow &w = shell.myFiles();
+        MyFilesWindow &w = shell.window<MyFilesWindow>();
         w.show();
         QVERIFY(t.stepUntil([&] { return w.thumbnailsPending() == 0; }));
         QCOMPARE(listed(w), QStringList({"a.jpg", "broken.jpg", "clip.mkv.part", "e.mkv"}));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/q-turned.jpg"),
                     jpeg(2400, 800, QImageIOHandler::TransformationRotate90));
         Shell &shell = t.build();
-        MyFilesWindow &w = shell.myFiles();
+        MyFilesWindow &w = shell.window<MyFilesWindow>();
         w.show();
         QCOMPARE(C(w).List1.count(), 13);
         QVERIFY(w.thumbnailsPending() > 0);
@@ -137,14 +137,14 @@ private Q_SLOTS:
         TestShell t({false, true});
         clearUser(t);
         Shell &shell = t.build();
-        shell.myFiles().show();
-        QCOMPARE(C(shell.myFiles()).List1.count(), 0);
-        C(shell.myFiles()).List1.onDoubleClick(); // no current item: nothing happens
-        QVERIFY(!shell.imageViewer().isLoaded());
-        shell.myFiles().unload();
+        shell.window<MyFilesWindow>().show();
+        QCOMPARE(C(shell.window<MyFilesWindow>()).List1.count(), 0);
+        C(shell.window<MyFilesWindow>()).List1.onDoubleClick(); // no current item: nothing happens
+        QVERIFY(!shell.window<ImageViewer>().isLoaded());
+        shell.window<MyFilesWindow>().unload();
         QDir(t.path(QStringLiteral("User"))).removeRecursively();
-        shell.myFiles().show();
-        QCOMPARE(C(shell.myFiles()).List1.count(), 0);
+        shell.window<MyFilesWindow>().show();
+        QCOMPARE(C(shell.window<MyFilesWindow>()).List1.count(), 0);
     }
 
     void listIsBuiltWhenTheWindowLoads()
@@ -153,7 +153,7 @@ private Q_SLOTS:
         clearUser(t);
         t.writeFile(QStringLiteral("User/a.jpg"), jpeg(40, 40));
         Shell &shell = t.build();
-        MyFilesWindow &w = shell.myFiles();
+        MyFilesWindow &w = shell.window<MyFilesWindow>();
         w.show();
         t.advance(17 * kFrame);
         t.writeFile(QStringLiteral("User/b.jpg"), jpeg(40, 40));
@@ -175,10 +175,10 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/tall.jpg"), jpeg(400, 700));
         t.writeFile(QStringLiteral("User/wide.jpg"), jpeg(3000, 200));
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         t.advance(17 * kFrame);
-        ImageViewer &viewer = shell.imageViewer();
+        ImageViewer &viewer = shell.window<ImageViewer>();
 
         doubleClickItem(t, files, 0);
         QVERIFY(viewer.isVisible());
@@ -226,7 +226,7 @@ private Q_SLOTS:
         writeRaw("photo-\xff\xfe.jpg", jpeg(320, 200));
         writeRaw("clip-\xe9.mkv", video);
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         QCOMPARE(C(files).List1.count(), 2);
         QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
@@ -234,11 +234,11 @@ private Q_SLOTS:
         QVERIFY(files.imageList().at(1).toImage().pixelColor(24, 24) != QColor(192, 192, 192));
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 1);
-        QVERIFY(shell.imageViewer().isVisible());
-        QCOMPARE(C(shell.imageViewer()).Picture2.width(), 320 * 15.0);
-        shell.imageViewer().unload();
+        QVERIFY(shell.window<ImageViewer>().isVisible());
+        QCOMPARE(C(shell.window<ImageViewer>()).Picture2.width(), 320 * 15.0);
+        shell.window<ImageViewer>().unload();
         doubleClickItem(t, files, 0);
-        host::MediaView &media = C(shell.videoPlayer()).MediaPlayer;
+        host::MediaView &media = C(shell.window<VideoPlayer>()).MediaPlayer;
         QVERIFY2(waitUntil([&] { return media.framesShown() > 0 || !media.errorText().isEmpty(); },
                            20000),
                  qPrintable(media.errorText()));
@@ -252,18 +252,18 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/broken.jpg"), "not a picture");
         t.writeFile(QStringLiteral("User/movie.mkv"), "x");
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 0);
-        QVERIFY(!shell.imageViewer().isLoaded());
+        QVERIFY(!shell.window<ImageViewer>().isLoaded());
         QCOMPARE(E(shell.message()).Label3.caption(),
                  QStringLiteral("无法打开这张图片，文件可能已损坏。"));
         shell.message().unload();
         doubleClickItem(t, files, 1);
-        QCOMPARE(C(shell.videoPlayer()).MediaPlayer.url(),
+        QCOMPARE(C(shell.window<VideoPlayer>()).MediaPlayer.url(),
                  t.path(QStringLiteral("User/movie.mkv")));
-        QVERIFY(shell.videoPlayer().isVisible());
+        QVERIFY(shell.window<VideoPlayer>().isVisible());
     }
 
     // Only regular files are listed and opened: a FIFO, a folder or a
@@ -278,7 +278,7 @@ private Q_SLOTS:
         t.writeFile(QStringLiteral("User/a.jpg"), jpeg(20, 20));
         t.writeFile(QStringLiteral("User/b.mkv"), "x");
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         t.advance(17 * kFrame);
         QCOMPARE(listed(files), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.mkv")}));
@@ -288,11 +288,11 @@ private Q_SLOTS:
             QVERIFY(::mkfifo(QFile::encodeName(path), 0600) == 0);
         }
         doubleClickItem(t, files, 0);
-        QVERIFY(!shell.imageViewer().isLoaded());
+        QVERIFY(!shell.window<ImageViewer>().isLoaded());
         QCOMPARE(t.messageText(), QStringLiteral("无法打开这张图片，文件可能已损坏。"));
         shell.message().unload();
         doubleClickItem(t, files, 1);
-        QVERIFY(!shell.videoPlayer().isLoaded());
+        QVERIFY(!shell.window<VideoPlayer>().isLoaded());
         QCOMPARE(t.messageText(), QStringLiteral("无法播放此视频，文件可能已损坏或格式不受支持。"));
     }
 
@@ -316,17 +316,17 @@ private Q_SLOTS:
         QVERIFY(QFile::link(picture, t.path(QStringLiteral("User/a.jpg"))));
         QVERIFY(QFile::link(video, t.path(QStringLiteral("User/b.mkv"))));
         Shell &shell = t.build();
-        MyFilesWindow &files = shell.myFiles();
+        MyFilesWindow &files = shell.window<MyFilesWindow>();
         files.show();
         QVERIFY(t.stepUntil([&] { return files.thumbnailsPending() == 0; }));
         QCOMPARE(listed(files), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.mkv")}));
         t.advance(17 * kFrame);
         doubleClickItem(t, files, 0);
-        QVERIFY(shell.imageViewer().isVisible());
-        QCOMPARE(C(shell.imageViewer()).Picture2.width(), 320 * 15.0);
-        shell.imageViewer().hide();
+        QVERIFY(shell.window<ImageViewer>().isVisible());
+        QCOMPARE(C(shell.window<ImageViewer>()).Picture2.width(), 320 * 15.0);
+        shell.window<ImageViewer>().hide();
         doubleClickItem(t, files, 1);
-        QVERIFY(shell.videoPlayer().isVisible());
+        QVERIFY(shell.window<VideoPlayer>().isVisible());
     }
 };
 

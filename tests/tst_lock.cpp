@@ -48,23 +48,25 @@ class TestLock final : public QObject
     }
     static void type(TestShell &t, const QString &digits)
     {
-        DesktopElements &d = E(t.shell().desktop());
+        DesktopElements &d = E(t.shell().window<Desktop>());
         t.click(d.密码, Qt::LeftButton, {300, 200});
         QTest::keyClicks(d.密码.edit(), digits);
     }
     static void login(TestShell &t, const QString &digits)
     {
         type(t, digits);
-        t.click(E(t.shell().desktop()).登陆键);
+        t.click(E(t.shell().window<Desktop>()).登陆键);
     }
     // The windows and bars that must not be seen while locked.
     static QList<host::Form *> apart(Shell &shell)
     {
         QList<host::Form *> forms
-                = {&shell.dock(),        &shell.menuBar(),        &shell.contextMenu(),
-                   &shell.settings(),    &shell.myFiles(),        &shell.imageViewer(),
-                   &shell.videoPlayer(), &shell.animeAssistant(), &shell.sidebar(),
-                   &shell.appStore(),    &shell.weather()};
+                = {&shell.window<Dock>(),          &shell.window<MenuBar>(),
+                   &shell.window<ContextMenu>(),   &shell.window<SettingsWindow>(),
+                   &shell.window<MyFilesWindow>(), &shell.window<ImageViewer>(),
+                   &shell.window<VideoPlayer>(),   &shell.window<AnimeAssistant>(),
+                   &shell.window<Sidebar>(),       &shell.window<AppStoreWindow>(),
+                   &shell.window<WeatherWindow>()};
         if (Browser *b = shell.browser())
             forms << &b->window();
         return forms;
@@ -76,7 +78,7 @@ class TestLock final : public QObject
             if (f->isVisible())
                 names << f->name();
         }
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         for (host::PictureBox *icon : {&d.Bilibili, &d.OSstore, &d.Weather}) {
             if (icon->isVisible())
                 names << QStringLiteral("icon");
@@ -86,8 +88,8 @@ class TestLock final : public QObject
     static void openWindow(TestShell &t, const QString &which)
     {
         Shell &shell = t.shell();
-        DockElements &dock = E(shell.dock());
-        DesktopElements &d = E(shell.desktop());
+        DockElements &dock = E(shell.window<Dock>());
+        DesktopElements &d = E(shell.window<Desktop>());
         if (which == QLatin1String("settings"))
             t.click(dock.系统设置按钮, Qt::LeftButton, {480, 480});
         else if (which == QLatin1String("my files"))
@@ -97,20 +99,20 @@ class TestLock final : public QObject
         else if (which == QLatin1String("browser"))
             t.click(dock.浏览器按钮, Qt::LeftButton, {480, 480});
         else if (which == QLatin1String("image viewer"))
-            shell.imageViewer().open(
+            shell.window<ImageViewer>().open(
                     host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         else if (which == QLatin1String("anime assistant"))
             t.doubleClick(d.Bilibili);
         else if (which == QLatin1String("day sidebar")) {
             t.doubleClick(d.Bilibili);
             t.advance(17 * kFrame);
-            t.click(C(shell.animeAssistant()).Command2, Qt::LeftButton, {300, 300});
+            t.click(C(shell.window<AnimeAssistant>()).Command2, Qt::LeftButton, {300, 300});
         } else if (which == QLatin1String("app store"))
             t.doubleClick(d.OSstore);
         else if (which == QLatin1String("weather"))
             t.doubleClick(d.Weather);
         else if (which == QLatin1String("context menu"))
-            t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+            t.click(shell.window<Desktop>().self(), Qt::RightButton, {9000, 6000});
         t.advance(17 * kFrame);
     }
 
@@ -138,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, open);
         TestShell t;
         Shell &shell = loggedIn(t);
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(!d.密码.isVisible());
         openWindow(t, open);
         t.lockFromTheMenuBar();
@@ -155,12 +157,12 @@ private Q_SLOTS:
         QVERIFY(d.密码.isVisible());
         t.key(Qt::Key_Escape);
         // The desktop's menu does not open over the panel.
-        t.click(shell.desktop().self(), Qt::RightButton, {6000, 6000});
+        t.click(shell.window<Desktop>().self(), Qt::RightButton, {6000, 6000});
         QCOMPARE(visibleApart(shell), QStringList());
         login(t, QStringLiteral("456789"));
         QVERIFY(!d.密码.isVisible());
         QVERIFY(d.密码.text().isEmpty());
-        QVERIFY(shell.dock().isVisible());
+        QVERIFY(shell.window<Dock>().isVisible());
         QVERIFY(d.Weather.isVisible());
     }
 
@@ -170,18 +172,18 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = loggedIn(t);
         t.lockFromTheMenuBar();
-        t.click(shell.statusBar().self(), Qt::LeftButton, {15000, 12000});
-        for (int i = 0; i < 17 && E(shell.statusBar()).Timer1.enabled(); ++i) {
+        t.click(shell.window<StatusBar>().self(), Qt::LeftButton, {15000, 12000});
+        for (int i = 0; i < 17 && E(shell.window<StatusBar>()).Timer1.enabled(); ++i) {
             t.advance(25);
-            t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
-            t.click(E(shell.desktop()).OSstore, Qt::LeftButton, {480, 480});
-            t.doubleClick(E(shell.desktop()).OSstore, {480, 480});
+            t.click(E(shell.window<Dock>()).系统设置按钮, Qt::LeftButton, {480, 480});
+            t.click(E(shell.window<Desktop>()).OSstore, Qt::LeftButton, {480, 480});
+            t.doubleClick(E(shell.window<Desktop>()).OSstore, {480, 480});
         }
         t.advance(25);
-        QVERIFY(!E(shell.statusBar()).Timer1.enabled());
+        QVERIFY(!E(shell.window<StatusBar>()).Timer1.enabled());
         QCOMPARE(visibleApart(shell), QStringList());
-        QVERIFY(!shell.settings().isVisible());
-        QVERIFY(!shell.appStore().isLoaded());
+        QVERIFY(!shell.window<SettingsWindow>().isVisible());
+        QVERIFY(!shell.window<AppStoreWindow>().isLoaded());
     }
 
     // A question left open before the lock cannot be used to get past it:
@@ -205,7 +207,7 @@ private Q_SLOTS:
             QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
         } else {
             openWindow(t, QStringLiteral("settings"));
-            SettingsElements &c = C(shell.settings());
+            SettingsElements &c = C(shell.window<SettingsWindow>());
             t.click(c.Label(2), Qt::LeftButton, {200, 150});
             t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
             QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
@@ -221,7 +223,7 @@ private Q_SLOTS:
         t.settleMessage();
         t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
-        QVERIFY(!shell.appStore().isVisible());
+        QVERIFY(!shell.window<AppStoreWindow>().isVisible());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
     }
 
@@ -233,14 +235,15 @@ private Q_SLOTS:
         Shell &shell = loggedIn(t);
         openWindow(t, QStringLiteral("weather"));
         openWindow(t, QStringLiteral("settings"));
-        shell.settings().move(3000, 2000);
-        t.click(C(shell.settings()).Label(1), Qt::LeftButton, {200, 150});
+        shell.window<SettingsWindow>().move(3000, 2000);
+        t.click(C(shell.window<SettingsWindow>()).Label(1), Qt::LeftButton, {200, 150});
         openWindow(t, QStringLiteral("my files"));
         openWindow(t, QStringLiteral("anime assistant"));
         shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"));
         t.settleMessage();
         const QList<host::Form *> windows
-                = {&shell.weather(), &shell.settings(), &shell.myFiles(), &shell.animeAssistant()};
+                = {&shell.window<WeatherWindow>(), &shell.window<SettingsWindow>(),
+                   &shell.window<MyFilesWindow>(), &shell.window<AnimeAssistant>()};
         QList<QRectF> places;
         for (host::Form *w : windows)
             places << w->geometry();
@@ -266,7 +269,7 @@ private Q_SLOTS:
             QCOMPARE(windows[i]->geometry(), places[i]);
         }
         QCOMPARE(order(), before);
-        QCOMPARE(C(shell.settings()).Tab1.currentPage(), 1);
+        QCOMPARE(C(shell.window<SettingsWindow>()).Tab1.currentPage(), 1);
         QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
     }
 
@@ -275,7 +278,7 @@ private Q_SLOTS:
     {
         TestShell t;
         Shell &shell = loggedIn(t);
-        VideoPlayer &v = shell.videoPlayer();
+        VideoPlayer &v = shell.window<VideoPlayer>();
         v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         v.show();
         host::MediaView &media = C(v).MediaPlayer;
@@ -314,7 +317,7 @@ private Q_SLOTS:
         if (way == QLatin1String("update"))
             t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
         Shell &shell = loggedIn(t);
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         const bool settingsOpen = way == QLatin1String("remove") || way == QLatin1String("set");
         if (way == QLatin1String("update")) {
             // The first prompt, answered, before the lock.
@@ -323,7 +326,7 @@ private Q_SLOTS:
         }
         if (settingsOpen) {
             openWindow(t, QStringLiteral("settings"));
-            SettingsElements &c = C(shell.settings());
+            SettingsElements &c = C(shell.window<SettingsWindow>());
             t.click(c.Label(2), Qt::LeftButton, {200, 150});
             t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
             QVERIFY(c.密码设定.isVisible());
@@ -342,11 +345,11 @@ private Q_SLOTS:
         };
         host::Timer timer(t.clock(), std::chrono::milliseconds(16), false);
         if (way == QLatin1String("dock")) {
-            press(E(shell.dock()).系统设置按钮);
+            press(E(shell.window<Dock>()).系统设置按钮);
         } else if (way == QLatin1String("remove")) {
-            press(C(shell.settings()).关闭密码按钮);
+            press(C(shell.window<SettingsWindow>()).关闭密码按钮);
         } else if (way == QLatin1String("set")) {
-            SettingsElements &c = C(shell.settings());
+            SettingsElements &c = C(shell.window<SettingsWindow>());
             QAccessibleInterface *box = QAccessible::queryAccessibleInterface(c.密码设定.edit());
             QVERIFY(box && box->editableTextInterface());
             box->editableTextInterface()->insertText(0, QStringLiteral("111111"));
@@ -354,10 +357,10 @@ private Q_SLOTS:
             QVERIFY(c.密码设定.text().isEmpty());
             press(c.确认按钮);
         } else if (way == QLatin1String("menu button")) {
-            QVERIFY(!E(shell.statusBar()).Menu.isVisible());
-            press(E(shell.statusBar()).Menu);
+            QVERIFY(!E(shell.window<StatusBar>()).Menu.isVisible());
+            press(E(shell.window<StatusBar>()).Menu);
         } else if (way == QLatin1String("menu key")) {
-            t.click(shell.desktop().self(), Qt::LeftButton, {6000, 6000});
+            t.click(shell.window<Desktop>().self(), Qt::LeftButton, {6000, 6000});
             t.key(Qt::Key_Menu);
             t.key(Qt::Key_Return);
             QVERIFY(t.messageText() != QStringLiteral("This is a system image"));
@@ -380,22 +383,22 @@ private Q_SLOTS:
             }
         } else if (way == QLatin1String("timer")) {
             timer.setHandler([&] {
-                shell.settings().show();
+                shell.window<SettingsWindow>().show();
                 shell.message().showNotice(QStringLiteral("锁屏壁纸设置成功！"));
                 timer.setEnabled(false);
             });
             // (The update check's answer may have loaded it, unseen.)
-            shell.settings().unload();
+            shell.window<SettingsWindow>().unload();
             timer.setEnabled(true);
             t.advance(100);
-            QVERIFY(!shell.settings().isLoaded());
+            QVERIFY(!shell.window<SettingsWindow>().isLoaded());
         } else if (way == QLatin1String("update")) {
             // The roll-up started the check; its answer comes behind the lock.
             QVERIFY(E(shell.system()).Updateservice.enabled());
             QVERIFY(t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); }));
             QVERIFY(!shell.message().isVisible());
             t.key(Qt::Key_Return);
-            QVERIFY(!shell.appStore().isLoaded());
+            QVERIFY(!shell.window<AppStoreWindow>().isLoaded());
         }
         t.advance(20 * kFrame);
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
@@ -410,9 +413,9 @@ private Q_SLOTS:
         // What was asked for behind the lock: only the notice and the
         // prompt, which wait for the login; nothing that a control behind
         // it would have done.
-        QCOMPARE(shell.settings().isVisible(), settingsOpen);
-        QVERIFY(!shell.menuBar().isVisible());
-        QVERIFY(!shell.contextMenu().isVisible());
+        QCOMPARE(shell.window<SettingsWindow>().isVisible(), settingsOpen);
+        QVERIFY(!shell.window<MenuBar>().isVisible());
+        QVERIFY(!shell.window<ContextMenu>().isVisible());
         if (way == QLatin1String("timer"))
             QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
         else if (way == QLatin1String("update"))
@@ -420,7 +423,7 @@ private Q_SLOTS:
         else
             QVERIFY(!shell.message().isVisible());
         if (way == QLatin1String("set"))
-            QVERIFY(C(shell.settings()).密码设定.text().isEmpty());
+            QVERIFY(C(shell.window<SettingsWindow>()).密码设定.text().isEmpty());
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
     }
 
@@ -430,8 +433,8 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = loggedIn(t);
         t.lockFromTheMenuBar();
-        shell.password().RemovePassword();
-        shell.password().SetPassword(QStringLiteral("111111"));
+        shell.window<PasswordModule>().RemovePassword();
+        shell.window<PasswordModule>().SetPassword(QStringLiteral("111111"));
         QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")), key());
     }
 
@@ -455,8 +458,8 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         login(t, typed);
-        QCOMPARE(!E(shell.desktop()).密码.isVisible(), opens);
-        QCOMPARE(shell.dock().isVisible(), opens);
+        QCOMPARE(!E(shell.window<Desktop>()).密码.isVisible(), opens);
+        QCOMPARE(shell.window<Dock>().isVisible(), opens);
         if (!opens)
             QCOMPARE(t.messageText(), QStringLiteral("密码输入错误,请重试!"));
     }
@@ -474,12 +477,12 @@ private Q_SLOTS:
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
         login(t, QStringLiteral("456789"));
-        QVERIFY(shell.settings().isVisible());
+        QVERIFY(shell.window<SettingsWindow>().isVisible());
         QVERIFY(shell.message().isVisible());
         QCOMPARE(t.screen().activeForm(), &shell.message());
         t.key(Qt::Key_Escape);
         QVERIFY(!shell.message().isLoaded());
-        QCOMPARE(t.screen().activeForm(), &shell.settings());
+        QCOMPARE(t.screen().activeForm(), &shell.window<SettingsWindow>());
     }
 
     // When the window with the keys goes, the one beneath takes them, with
@@ -499,7 +502,7 @@ private Q_SLOTS:
         Shell &shell = loggedIn(t);
         t.lockFromTheMenuBar();
         t.rollUp();
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         MessageWindow &msg = shell.message();
         if (way.startsWith(QLatin1String("notice"))) {
             login(t, QStringLiteral("111111"));
@@ -516,7 +519,7 @@ private Q_SLOTS:
         else
             t.click(E(msg).取消按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!msg.isLoaded());
-        QCOMPARE(t.screen().activeForm(), &shell.desktop());
+        QCOMPARE(t.screen().activeForm(), &shell.window<Desktop>());
         // Typed digits reach the login box, and Enter logs in.
         for (const QChar c : QStringLiteral("456789"))
             t.key(Qt::Key_0 + c.digitValue(), QString(c));

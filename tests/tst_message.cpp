@@ -143,11 +143,11 @@ private Q_SLOTS:
         MessageWindow &msg = shell.message();
         msg.askUpdate(
                 QStringLiteral("检测到新的软件版本，是否需要更新？\r\n新的软件版本号为:V3.1.0"),
-                [&] { shell.appStore().show(); });
+                [&] { shell.window<AppStoreWindow>().show(); });
         open(t, msg);
         t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(!t.screen().hasEnded());
-        QVERIFY(shell.appStore().isVisible());
+        QVERIFY(shell.window<AppStoreWindow>().isVisible());
         QVERIFY(!msg.isLoaded());
     }
 
@@ -262,9 +262,9 @@ private Q_SLOTS:
             QVERIFY(t.stepUntil([&] { return shell.message().isVisible(); }));
             QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
         } else {
-            shell.settings().show();
+            shell.window<SettingsWindow>().show();
             t.advance(17 * kFrame);
-            SettingsElements &c = C(shell.settings());
+            SettingsElements &c = C(shell.window<SettingsWindow>());
             t.click(c.Label(2), Qt::LeftButton, {200, 150});
             t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
             QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(t.screen().activeForm(), &shell.message());
         t.key(Qt::Key_Return);
         if (update) {
-            QVERIFY(shell.appStore().isVisible());
+            QVERIFY(shell.window<AppStoreWindow>().isVisible());
         } else {
             QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));
             QCOMPARE(t.readFile(QStringLiteral("配置文件/key.ini")),
@@ -292,9 +292,9 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         shell.message().unload();
-        shell.settings().show();
+        shell.window<SettingsWindow>().show();
         t.advance(17 * kFrame);
-        SettingsElements &c = C(shell.settings());
+        SettingsElements &c = C(shell.window<SettingsWindow>());
         t.click(c.Label(2), Qt::LeftButton, {200, 150});
         t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         shell.message().unload();
-        shell.myFiles().show();
+        shell.window<MyFilesWindow>().show();
         t.advance(17 * kFrame);
         MessageWindow &msg = shell.message();
         msg.askExit(false);
@@ -329,7 +329,7 @@ private Q_SLOTS:
                 = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
                         QImage::Format_RGB32);
         const QRect d = msg.surface()->geometry();
-        const QRect files = shell.myFiles().surface()->geometry();
+        const QRect files = shell.window<MyFilesWindow>().surface()->geometry();
         QVERIFY(files.contains(d.adjusted(-2, -2, 2, 2)));
         const auto grey = [&](int x, int y) { return qGray(shown.pixel(x, y)); };
         // Each side: a point on the edge and the way inwards.
@@ -406,7 +406,7 @@ private Q_SLOTS:
         QString box = typed;
         MessageWindow &msg = shell.message();
         msg.askNewPassword([&] {
-            shell.password().SetPassword(box);
+            shell.window<PasswordModule>().SetPassword(box);
             box.clear();
         });
         open(t, msg);
@@ -432,7 +432,8 @@ private Q_SLOTS:
         QFile::remove(t.path(QStringLiteral("配置文件/key.ini")));
         QVERIFY(QDir().mkpath(t.path(QStringLiteral("配置文件/key.ini"))));
         MessageWindow &msg = shell.message();
-        msg.askNewPassword([&] { shell.password().SetPassword(QStringLiteral("456789")); });
+        msg.askNewPassword(
+                [&] { shell.window<PasswordModule>().SetPassword(QStringLiteral("456789")); });
         open(t, msg);
         t.click(E(msg).确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(E(msg).Label3.caption(), QStringLiteral("密码设置失败!"));

@@ -36,8 +36,8 @@ class TestSettings final : public QObject
         shell.system().load();
         Inspect::wallpaper(shell.system()) = wallpaper;
         Inspect::autoUpdate(shell.system()) = autoUpdate;
-        shell.desktop().show();
-        SettingsWindow &s = shell.settings();
+        shell.window<Desktop>().show();
+        SettingsWindow &s = shell.window<SettingsWindow>();
         s.show();
         t.advance(17 * kFrame);
         return s;
@@ -55,8 +55,8 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
-        SettingsWindow &s = shell.settings();
+        t.click(E(shell.window<Dock>()).系统设置按钮, Qt::LeftButton, {480, 480});
+        SettingsWindow &s = shell.window<SettingsWindow>();
         QVERIFY(s.isVisible());
         QVERIFY(!C(s).Tab1.isVisible());
         t.advance(17 * kFrame);
@@ -116,15 +116,15 @@ private Q_SLOTS:
         t.click(c.Label(1), Qt::LeftButton, {200, 150});
         t.click(c.Picture5, Qt::LeftButton, {1500, 800});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("1\r\n"));
-        QCOMPARE(shell.desktop().self().picture().storeIndex, 8);
+        QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 8);
         QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
         t.click(c.Picture4, Qt::LeftButton, {1500, 800});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("0\r\n"));
-        QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+        QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 7);
 
         t.click(c.Picture5, Qt::RightButton, {1500, 800});
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Lock.ini")), QByteArray("1\r\n"));
-        QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+        QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 7);
         QCOMPARE(t.messageText(), QStringLiteral("锁屏壁纸设置成功！"));
         QVERIFY(!E(shell.message()).确认按钮.isVisible());
         QVERIFY(E(shell.message()).关闭.isVisible());
@@ -176,7 +176,7 @@ private Q_SLOTS:
             t.writeFile(QStringLiteral("壁纸/必应美图.jpg"), picture);
         Shell &shell = t.build();
         SettingsWindow &s = open(t, 0);
-        shell.desktop().self().setPicture(shell.images().picture(7));
+        shell.window<Desktop>().self().setPicture(shell.images().picture(7));
         SettingsElements &c = C(s);
         QCOMPARE(c.Bingpicture.picture().storeIndex, 9);
         c.Tab1.setCurrentPage(1);
@@ -187,10 +187,11 @@ private Q_SLOTS:
         QCOMPARE(t.readFile(QStringLiteral("配置文件/Desktopwallpaper.ini")), QByteArray("2\r\n"));
         const bool good = picture.size() > 1000;
         if (good) {
-            QCOMPARE(shell.desktop().self().picture().file, shell.desktop().picPath());
+            QCOMPARE(shell.window<Desktop>().self().picture().file,
+                     shell.window<Desktop>().picPath());
             QVERIFY(!shell.message().isLoaded());
         } else {
-            QCOMPARE(shell.desktop().self().picture().storeIndex, 7);
+            QCOMPARE(shell.window<Desktop>().self().picture().storeIndex, 7);
             QCOMPARE(t.messageText(),
                      QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"));
             QVERIFY(!E(shell.message()).确认按钮.isVisible());
@@ -272,8 +273,8 @@ private Q_SLOTS:
         Shell &shell = t.build();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        SettingsWindow &s = shell.settings();
-        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
+        SettingsWindow &s = shell.window<SettingsWindow>();
+        t.click(E(shell.window<Dock>()).系统设置按钮, Qt::LeftButton, {480, 480});
         t.advance(17 * kFrame);
         SettingsElements &c = C(s);
         t.click(c.Label(2), Qt::LeftButton, {200, 150});
@@ -300,14 +301,14 @@ private Q_SLOTS:
         const auto perms = QFile::permissions(t.path(QStringLiteral("配置文件/key.ini")));
         QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
         // Nothing changes for this run.
-        QCOMPARE(shell.password().KeyLock, 0);
+        QCOMPARE(shell.window<PasswordModule>().KeyLock, 0);
         QVERIFY(!t.screen().hasEnded());
 
         Shell &again = t.restart();
         QVERIFY(t.bootToDesktop());
         t.rollUp();
-        QVERIFY(E(again.desktop()).密码.isVisible());
-        QCOMPARE(again.password().SavedKey, 456789);
+        QVERIFY(E(again.window<Desktop>()).密码.isVisible());
+        QCOMPARE(again.window<PasswordModule>().SavedKey, 456789);
     }
 
     void passwordPromptSecondConfirmCloses()
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp(); // automatic updating is on in the shipped Update.ini
         QVERIFY(checked(t));
-        DesktopElements &d = E(shell.desktop());
+        DesktopElements &d = E(shell.window<Desktop>());
         QVERIFY(d.密码.isVisible());
         QVERIFY(!shell.message().isLoaded());
         t.click(d.密码, Qt::LeftButton, {300, 200});
@@ -457,7 +458,7 @@ private Q_SLOTS:
             QVERIFY(E(shell.message()).确认按钮.isVisible());
             t.settleMessage();
             t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
-            QVERIFY(shell.appStore().isVisible());
+            QVERIFY(shell.window<AppStoreWindow>().isVisible());
             QVERIFY(!shell.message().isLoaded());
             QVERIFY(!t.screen().hasEnded());
         }
@@ -476,9 +477,11 @@ private Q_SLOTS:
         QCOMPARE(t.sites().requestCount(Site::Developer), 1);
         QVERIFY(!shell.message().isLoaded());
         t.sites().setDeveloperVersion(QStringLiteral("V9.9.9"));
-        t.click(E(shell.dock()).系统设置按钮, Qt::LeftButton, {480, 480});
+        t.click(E(shell.window<Dock>()).系统设置按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.stepUntil([&] {
-            return C(shell.settings()).Result.caption().endsWith(QStringLiteral("V9.9.9"));
+            return C(shell.window<SettingsWindow>())
+                    .Result.caption()
+                    .endsWith(QStringLiteral("V9.9.9"));
         }));
         QCOMPARE(t.sites().requestCount(Site::Developer), 2);
     }
@@ -509,13 +512,13 @@ private Q_SLOTS:
         QVERIFY(checked(t));
         QVERIFY(shell.message().isVisible());
         // The user leaves the prompt and later asks to leave the system.
-        t.click(shell.desktop().self(), Qt::LeftButton, {4500, 3000});
+        t.click(shell.window<Desktop>().self(), Qt::LeftButton, {4500, 3000});
         t.key(Qt::Key_Escape);
         QCOMPARE(t.messageText(), QStringLiteral("真的要退出吗？"));
         t.settleMessage();
         t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QVERIFY(t.screen().hasEnded());
-        QVERIFY(!shell.appStore().isVisible());
+        QVERIFY(!shell.window<AppStoreWindow>().isVisible());
     }
 };
 

@@ -22,7 +22,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        AppStoreWindow &w = shell.appStore();
+        AppStoreWindow &w = shell.window<AppStoreWindow>();
         w.show();
         StoreElements &c = C(w);
         QCOMPARE(w.titleBar().geometry(), QRectF(0, 0, 11280, 600));
@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(double, right);
         TestShell t({false, true});
         Shell &shell = t.build();
-        AppStoreWindow &w = shell.appStore();
+        AppStoreWindow &w = shell.window<AppStoreWindow>();
         w.show();
         t.advance(steps * 5000 - 1);
         QCOMPARE(w.ShowcaseStep, steps - 1);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         } browser(shell);
         shell.links.browser = [&] { return &browser; };
         const QString &browsed = browser.browsed;
-        AppStoreWindow &w = shell.appStore();
+        AppStoreWindow &w = shell.window<AppStoreWindow>();
         w.show();
         t.advance(5000);
         StoreElements &c = C(w);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         options.libraryFolder = QStringLiteral("/nonexistent");
         TestShell t(options);
         Shell &shell = t.build();
-        AppStoreWindow &w = shell.appStore();
+        AppStoreWindow &w = shell.window<AppStoreWindow>();
         w.show();
         t.advance(5000);
         t.click(C(w).展示栏L, Qt::LeftButton, {3000, 1200}); // now in the middle slot

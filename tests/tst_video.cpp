@@ -20,7 +20,7 @@ class TestVideo final : public QObject
     // The player showing the sample video of the User folder.
     static VideoPlayer &playSample(TestShell &t)
     {
-        VideoPlayer &v = t.build().videoPlayer();
+        VideoPlayer &v = t.build().window<VideoPlayer>();
         v.setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
         v.show();
         return v;
@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         TestShell t({false, true});
         Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
+        VideoPlayer &v = shell.window<VideoPlayer>();
         v.show();
         QCOMPARE(v.height(), 8655.0 + 600);
         QCOMPARE(v.titleBar().geometry(), QRectF(0, 0, 15750, 600));
@@ -40,9 +40,9 @@ private Q_SLOTS:
         QCOMPARE(C(v).MediaPlayer.volume(), 50);
         t.advance(17 * kFrame);
         t.click(C(v).Openfile, Qt::RightButton, {100, 100});
-        QVERIFY(!shell.myFiles().isLoaded());
+        QVERIFY(!shell.window<MyFilesWindow>().isLoaded());
         t.click(C(v).Openfile, Qt::LeftButton, {100, 100});
-        QVERIFY(shell.myFiles().isVisible());
+        QVERIFY(shell.window<MyFilesWindow>().isVisible());
     }
 
     void playsTheSampleVideo()
@@ -108,7 +108,7 @@ private Q_SLOTS:
         TestShell t({false, true});
         t.writeFile(QStringLiteral("User/broken.mkv"), "this is not a video");
         Shell &shell = t.build();
-        VideoPlayer &v = shell.videoPlayer();
+        VideoPlayer &v = shell.window<VideoPlayer>();
         v.setUrl(t.path(QStringLiteral("User/broken.mkv")));
         v.show();
         QVERIFY(waitUntil([&] { return !C(v).MediaPlayer.errorText().isEmpty(); }, 20000));

@@ -85,7 +85,7 @@ private Q_SLOTS:
         TestShell t;
         Shell &shell = t.build();
         shell.system().load();
-        WeatherWindow &w = shell.weather();
+        WeatherWindow &w = shell.window<WeatherWindow>();
         w.show();
         WeatherElements &c = C(w);
         QCOMPARE(c.Label1.geometry().topLeft(), QPointF(4905, 2040));
@@ -114,7 +114,7 @@ private Q_SLOTS:
         t.sites().setSlowDelay(std::chrono::milliseconds(1500));
         Shell &shell = t.build();
         shell.system().load();
-        WeatherWindow &w = shell.weather();
+        WeatherWindow &w = shell.window<WeatherWindow>();
         w.show();
         t.advance(17 * kFrame);
         host::PageReader &page = E(shell.system()).Spareserver;
@@ -137,7 +137,7 @@ private Q_SLOTS:
         t.sites().setMode(Site::Weather, Mode::Unreachable);
         Shell &shell = t.build();
         shell.system().load();
-        WeatherWindow &w = shell.weather();
+        WeatherWindow &w = shell.window<WeatherWindow>();
         w.show();
         t.advance(17 * kFrame);
         QVERIFY(waitUntil([&] { return !E(shell.system()).Spareserver.busy(); }));

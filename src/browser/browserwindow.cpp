@@ -117,11 +117,11 @@ void BrowserWindow::wireContent(BrowserElements &elements)
     bar.onMouseDown = [this, down = bar.onMouseDown](int button, int shift, double x, double y) {
         down(button, shift, x, y);
         if (button == host::LeftButton)
-            shell().desktop().setEnabled(false);
+            shell().window<Desktop>().setEnabled(false);
     };
     bar.onMouseUp = [this, up = bar.onMouseUp](int button, int shift, double x, double y) {
         up(button, shift, x, y);
-        shell().desktop().setEnabled(true);
+        shell().window<Desktop>().setEnabled(true);
     };
 }
 

@@ -21,23 +21,8 @@ class Screen;
 class BootScreen;
 class SystemWindow;
 class MessageWindow;
-class StatusBar;
-class Desktop;
-class MenuBar;
-class Dock;
-class ContextMenu;
-class ChromeWindow;
-class SettingsWindow;
-class WeatherWindow;
-class MyFilesWindow;
-class ImageViewer;
-class AppStoreWindow;
-class VideoPlayer;
 class Browser;
-class AnimeAssistant;
-class Sidebar;
 class Imagestore;
-class PasswordModule;
 class SystemCommands;
 
 // What the shell is built from: the program builds it with the real clock and
@@ -130,20 +115,6 @@ public:
     BootScreen &boot() { return window<BootScreen>(); }
     SystemWindow &system() { return window<SystemWindow>(); }
     MessageWindow &message() { return window<MessageWindow>(); }
-    StatusBar &statusBar() { return window<StatusBar>(); }
-    Desktop &desktop() { return window<Desktop>(); }
-    MenuBar &menuBar() { return window<MenuBar>(); }
-    Dock &dock() { return window<Dock>(); }
-    ContextMenu &contextMenu() { return window<ContextMenu>(); }
-    SettingsWindow &settings() { return window<SettingsWindow>(); }
-    MyFilesWindow &myFiles() { return window<MyFilesWindow>(); }
-    VideoPlayer &videoPlayer() { return window<VideoPlayer>(); }
-    AnimeAssistant &animeAssistant() { return window<AnimeAssistant>(); }
-    Sidebar &sidebar() { return window<Sidebar>(); }
-    AppStoreWindow &appStore() { return window<AppStoreWindow>(); }
-    WeatherWindow &weather() { return window<WeatherWindow>(); }
-    ImageViewer &imageViewer() { return window<ImageViewer>(); }
-    PasswordModule &password() { return window<PasswordModule>(); }
     Imagestore &images() { return *m_images; }
     SystemCommands &commands() { return *m_commands; }
     // The browser, loading its library the first time; null when the

@@ -90,28 +90,30 @@ void PelorixShell::link()
     Shell &s = m_shell;
     WindowLinks &l = s.links;
     l.showCoverAndDesktop = [&s] {
-        s.statusBar().show();
-        s.desktop().show();
+        s.window<StatusBar>().show();
+        s.window<Desktop>().show();
         // The cover lies over the desktop and has the keys (Enter rolls it up).
-        s.screen().activate(&s.statusBar());
+        s.screen().activate(&s.window<StatusBar>());
         // The desktop's load read the password: with one in force the
         // screen is locked from now until the login.
-        if (s.password().KeyLock == 1)
-            s.password().lockScreen();
+        if (s.window<PasswordModule>().KeyLock == 1)
+            s.window<PasswordModule>().lockScreen();
     };
-    l.showWallpaper = [&s](const host::Picture &p) { s.desktop().showWallpaper(p); };
-    l.showLockWallpaper = [&s](const host::Picture &p) { s.statusBar().showLockWallpaper(p); };
-    l.showDesignWallpaper = [&s] { s.desktop().showDesignWallpaper(); };
-    l.dailyPicturePath = [&s] { return s.desktop().picPath(); };
-    l.placeIcon
-            = [&s](int index, double left, double top) { s.desktop().placeIcon(index, left, top); };
+    l.showWallpaper = [&s](const host::Picture &p) { s.window<Desktop>().showWallpaper(p); };
+    l.showLockWallpaper
+            = [&s](const host::Picture &p) { s.window<StatusBar>().showLockWallpaper(p); };
+    l.showDesignWallpaper = [&s] { s.window<Desktop>().showDesignWallpaper(); };
+    l.dailyPicturePath = [&s] { return s.window<Desktop>().picPath(); };
+    l.placeIcon = [&s](int index, double left, double top) {
+        s.window<Desktop>().placeIcon(index, left, top);
+    };
     l.showClock = [&s](const QString &time, const QString &date) {
-        s.statusBar().showClock(time, date);
+        s.window<StatusBar>().showClock(time, date);
     };
-    l.localVersion = [&s] { return s.settings().localVersion(); };
-    l.showUpdateResult = [&s](const QString &text) { s.settings().setResult(text); };
-    l.openStore = [&s] { s.appStore().show(); };
-    l.loadPassword = [&s] { s.password().LoadPassword(); };
+    l.localVersion = [&s] { return s.window<SettingsWindow>().localVersion(); };
+    l.showUpdateResult = [&s](const QString &text) { s.window<SettingsWindow>().setResult(text); };
+    l.openStore = [&s] { s.window<AppStoreWindow>().show(); };
+    l.loadPassword = [&s] { s.window<PasswordModule>().LoadPassword(); };
     l.isLocked = [&s] { return s.screen().lock().isEngaged(); };
     l.browser = [this] { return loadBrowser(); };
 }

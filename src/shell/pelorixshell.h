@@ -9,6 +9,8 @@ class QPluginLoader;
 
 // The one place that builds every window and connects them: the windows of
 // the lower layers reach the higher ones only through the links set here.
+class PasswordModule;
+
 class PelorixShell final
 {
 public:

@@ -32,7 +32,7 @@ private Q_SLOTS:
 
     void windowHalfFaded()
     {
-        SettingsWindow &s = m_t->shell().settings();
+        SettingsWindow &s = m_t->shell().window<SettingsWindow>();
         s.show();
         m_t->advance(8 * 16);
         QVERIFY(s.opacity() > 0 && s.opacity() < 255);

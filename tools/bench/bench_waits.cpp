@@ -128,10 +128,10 @@ int stalls(const QString &dir)
     for (const QString &photo : photosIn(dir))
         QFile::link(photo, t.path(QStringLiteral("User/")) + QFileInfo(photo).fileName());
     Shell &shell = t.build();
-    shell.desktop().show();
+    shell.window<Desktop>().show();
     t.advance(1000);
 
-    AnimeAssistant &anime = shell.animeAssistant();
+    AnimeAssistant &anime = shell.window<AnimeAssistant>();
     QElapsedTimer open;
     open.start();
     anime.show();
@@ -141,7 +141,7 @@ int stalls(const QString &dir)
             t, [&] { return !anime.timelineLoading(); }, &animeTook);
     anime.unload();
 
-    MyFilesWindow &files = shell.myFiles();
+    MyFilesWindow &files = shell.window<MyFilesWindow>();
     open.restart();
     files.show();
     const qint64 filesShowReturned = open.elapsed();

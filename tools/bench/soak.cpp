@@ -87,25 +87,25 @@ int main(int argc, char *argv[])
     // One step of the script every 250 ms of the real clock.
     int step = 0;
     const std::vector<std::function<void()>> script = {
-            [&] { shell.settings().show(); },
-            [&] { shell.settings().unload(); },
+            [&] { shell.window<SettingsWindow>().show(); },
+            [&] { shell.window<SettingsWindow>().unload(); },
             [&] {
                 config::writeLine(t.path(config::files::desktopWallpaper()),
                                   QString::number(step % 3));
             },
-            [&] { shell.myFiles().show(); },
-            [&] { shell.myFiles().unload(); },
-            [&] { shell.weather().show(); },
-            [&] { shell.weather().unload(); },
-            [&] { shell.animeAssistant().show(); },
-            [&] { shell.sidebar().show(); },
-            [&] { shell.sidebar().chooseTab(step % Sidebar::kTabs); },
-            [&] { shell.sidebar().unload(); },
-            [&] { shell.animeAssistant().unload(); },
-            [&] { shell.appStore().show(); },
-            [&] { shell.appStore().unload(); },
-            [&] { shell.videoPlayer().show(); },
-            [&] { shell.videoPlayer().unload(); },
+            [&] { shell.window<MyFilesWindow>().show(); },
+            [&] { shell.window<MyFilesWindow>().unload(); },
+            [&] { shell.window<WeatherWindow>().show(); },
+            [&] { shell.window<WeatherWindow>().unload(); },
+            [&] { shell.window<AnimeAssistant>().show(); },
+            [&] { shell.window<Sidebar>().show(); },
+            [&] { shell.window<Sidebar>().chooseTab(step % Sidebar::kTabs); },
+            [&] { shell.window<Sidebar>().unload(); },
+            [&] { shell.window<AnimeAssistant>().unload(); },
+            [&] { shell.window<AppStoreWindow>().show(); },
+            [&] { shell.window<AppStoreWindow>().unload(); },
+            [&] { shell.window<VideoPlayer>().show(); },
+            [&] { shell.window<VideoPlayer>().unload(); },
             [&] {
                 if (Browser *b = browser ? shell.browser() : nullptr)
                     b->browse(t.sites().url(SampleSites::Site::Developer));

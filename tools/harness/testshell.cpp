@@ -110,19 +110,19 @@ Shell &TestShell::restart()
 
 void TestShell::rollUp()
 {
-    host::Element &cover = shell().statusBar().self();
+    host::Element &cover = shell().window<StatusBar>().self();
     click(cover, Qt::LeftButton, {m_screen->widthTwips() / 2, m_screen->heightTwips() / 2});
     // 25 ms ticks: at most 17 of them on any screen up to 1080 pixels.
-    for (int i = 0; i < 40 && E(shell().statusBar()).Timer1.enabled(); ++i)
+    for (int i = 0; i < 40 && E(shell().window<StatusBar>()).Timer1.enabled(); ++i)
         m_clock.advance(25);
 }
 
 void TestShell::lockFromTheMenuBar()
 {
-    click(E(shell().statusBar()).Menu, Qt::LeftButton, {240, 240});
+    click(E(shell().window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
     for (int i = 0; i < 20; ++i)
         m_clock.advance(16);
-    click(E(shell().menuBar()).Lockscreen, Qt::LeftButton, {240, 240});
+    click(E(shell().window<MenuBar>()).Lockscreen, Qt::LeftButton, {240, 240});
     m_clock.advance(1000);
 }
 

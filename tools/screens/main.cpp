@@ -97,28 +97,28 @@ void desktopScreens()
     t.bootToDesktop();
     t.advance(1000);
     save(t, QStringLiteral("05-lock-cover"));
-    t.click(shell.statusBar().self(), Qt::LeftButton,
+    t.click(shell.window<StatusBar>().self(), Qt::LeftButton,
             {t.screen().widthTwips() / 2, t.screen().heightTwips() * 0.7});
     t.advance(8 * 25);
     save(t, QStringLiteral("06-cover-rolling-up"));
     t.advance(12 * 25);
     t.advance(1000);
     save(t, QStringLiteral("07-desktop"));
-    t.click(E(shell.statusBar()).Menu, Qt::LeftButton, {240, 240});
+    t.click(E(shell.window<StatusBar>()).Menu, Qt::LeftButton, {240, 240});
     t.advance(20 * kFrame);
     save(t, QStringLiteral("08-menu-bar"));
-    t.click(E(shell.menuBar()).Shutdown, Qt::LeftButton, {240, 240});
+    t.click(E(shell.window<MenuBar>()).Shutdown, Qt::LeftButton, {240, 240});
     t.settleMessage();
     save(t, QStringLiteral("09-exit-question"));
     shell.message().unload();
-    shell.menuBar().unload();
-    t.click(shell.desktop().self(), Qt::RightButton, {9000, 6000});
+    shell.window<MenuBar>().unload();
+    t.click(shell.window<Desktop>().self(), Qt::RightButton, {9000, 6000});
     save(t, QStringLiteral("10-context-menu"));
-    t.click(E(shell.contextMenu()).Label1, Qt::LeftButton, {1300, 180});
+    t.click(E(shell.window<ContextMenu>()).Label1, Qt::LeftButton, {1300, 180});
     t.settleMessage();
     save(t, QStringLiteral("11-wallpaper-information"));
     shell.message().unload();
-    ChromeWindow &w = shell.settings();
+    ChromeWindow &w = shell.window<SettingsWindow>();
     // The boot reads the settings window's values: it is loaded but hidden,
     // and only a window that loads fades in.
     w.unload();
@@ -137,7 +137,7 @@ void loginPanel()
     t.bootToDesktop();
     t.rollUp();
     t.advance(1000);
-    QTest::keyClicks(E(shell.desktop()).密码.edit(), QStringLiteral("1234"));
+    QTest::keyClicks(E(shell.window<Desktop>()).密码.edit(), QStringLiteral("1234"));
     save(t, QStringLiteral("14-login-panel"));
 }
 
@@ -155,7 +155,7 @@ void settingsScreens(const QString &version, bool pages)
         save(t, QStringLiteral("21-update-prompt"));
         shell.message().unload();
     }
-    SettingsWindow &s = shell.settings();
+    SettingsWindow &s = shell.window<SettingsWindow>();
     s.show();
     t.advance(17 * kFrame);
     t.stepUntil([&] { return !E(shell.system()).Updateservice.enabled(); });
@@ -191,45 +191,45 @@ void chromeWindows()
         const char *file;
         ChromeWindow *window;
     } windows[] = {
-            {"30-my-files", &shell.myFiles()},
+            {"30-my-files", &shell.window<MyFilesWindow>()},
             {"31-browser", &browser},
-            {"32-video-player", &shell.videoPlayer()},
-            {"33-anime-assistant", &shell.animeAssistant()},
-            {"34-app-store", &shell.appStore()},
-            {"35-weather", &shell.weather()},
-            {"36-image-viewer", &shell.imageViewer()},
+            {"32-video-player", &shell.window<VideoPlayer>()},
+            {"33-anime-assistant", &shell.window<AnimeAssistant>()},
+            {"34-app-store", &shell.window<AppStoreWindow>()},
+            {"35-weather", &shell.window<WeatherWindow>()},
+            {"36-image-viewer", &shell.window<ImageViewer>()},
     };
     for (const auto &w : windows) {
-        if (w.window == &shell.videoPlayer())
-            shell.videoPlayer().setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
-        if (w.window == &shell.imageViewer())
-            shell.imageViewer().open(
+        if (w.window == &shell.window<VideoPlayer>())
+            shell.window<VideoPlayer>().setUrl(t.path(QStringLiteral("User/示例视频.mkv")));
+        if (w.window == &shell.window<ImageViewer>())
+            shell.window<ImageViewer>().open(
                     host::Picture::fromFile(t.path(QStringLiteral("User/海边日落.jpg"))));
         w.window->show();
         t.advance(17 * kFrame);
-        if (w.window == &shell.weather())
-            t.stepUntil([&] { return !C(shell.weather()).Connect.enabled(); });
-        if (w.window == &shell.animeAssistant()) {
-            t.click(C(shell.animeAssistant()).Command2, Qt::LeftButton, {400, 400});
+        if (w.window == &shell.window<WeatherWindow>())
+            t.stepUntil([&] { return !C(shell.window<WeatherWindow>()).Connect.enabled(); });
+        if (w.window == &shell.window<AnimeAssistant>()) {
+            t.click(C(shell.window<AnimeAssistant>()).Command2, Qt::LeftButton, {400, 400});
             t.advance(5 * 50);
-            t.click(*E(shell.sidebar()).选项卡[6], Qt::LeftButton, {150, 150});
+            t.click(*E(shell.window<Sidebar>()).选项卡[6], Qt::LeftButton, {150, 150});
             t.advance(2000);
         }
         if (w.window == &browser) {
             browser.currentView().navigate(t.sites().url(SampleSites::Site::Developer));
             waitUntil(
                     [&] {
-                        return browser.currentView().title()
-                                == QStringLiteral("Pelorix OS 官网");
+                        return browser.currentView().title() == QStringLiteral("Pelorix OS 官网");
                     },
                     20000);
             waitUntil([] { return false; }, 500); // let the page paint
         }
-        if (w.window == &shell.videoPlayer())
-            waitUntil([&] { return C(shell.videoPlayer()).MediaPlayer.framesShown() > 40; }, 10000);
+        if (w.window == &shell.window<VideoPlayer>())
+            waitUntil([&] { return C(shell.window<VideoPlayer>()).MediaPlayer.framesShown() > 40; },
+                      10000);
         save(t, QString::fromLatin1(w.file));
-        if (w.window == &shell.animeAssistant()) {
-            t.click(*C(shell.animeAssistant()).内容[1], Qt::LeftButton, {150, 100});
+        if (w.window == &shell.window<AnimeAssistant>()) {
+            t.click(*C(shell.window<AnimeAssistant>()).内容[1], Qt::LeftButton, {150, 100});
             t.advance(40 * kFrame);
             save(t, QStringLiteral("37-anime-entry"));
             shell.message().unload();

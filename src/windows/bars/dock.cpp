@@ -53,17 +53,17 @@ void Dock::wire(DockElements &e)
     const auto launcher = [](host::Image &button, host::Form &window) {
         button.onMouseDown = host::onLeft([&window] { window.show(); });
     };
-    launcher(e.视频播放器按钮, shell.videoPlayer());
+    launcher(e.视频播放器按钮, shell.window<VideoPlayer>());
     // The browser's library is loaded on the first press, not with the dock.
     e.浏览器按钮.onMouseDown = host::onLeft([&shell] {
         if (Browser *browser = shell.browser())
             browser->window().show();
     });
-    launcher(e.系统设置按钮, shell.settings());
-    launcher(e.系统文件按钮, shell.myFiles());
+    launcher(e.系统设置按钮, shell.window<SettingsWindow>());
+    launcher(e.系统文件按钮, shell.window<MyFilesWindow>());
     self().onMouseDown = [&shell](int b, int, double, double) {
         if (b == host::RightButton)
-            shell.contextMenu().show();
+            shell.window<ContextMenu>().show();
     };
 }
 

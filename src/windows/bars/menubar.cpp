@@ -48,11 +48,11 @@ void MenuBar::wire(MenuBarElements &e)
     e.Lockscreen.onMouseDown = host::onLeft([this, &shell] {
         // The stored password is read again, as at start: one set since
         // then locks too.
-        shell.password().LoadPassword();
-        if (shell.password().KeyLock == 1)
-            shell.password().lockScreen();
-        shell.statusBar().unload();
-        shell.statusBar().show();
+        shell.window<PasswordModule>().LoadPassword();
+        if (shell.window<PasswordModule>().KeyLock == 1)
+            shell.window<PasswordModule>().lockScreen();
+        shell.window<StatusBar>().unload();
+        shell.window<StatusBar>().show();
         unload();
     });
 }

@@ -80,7 +80,7 @@ void StatusBar::wire(StatusBarElements &e)
     e.Timer1.setHandler([this] { slideTick(); });
     self().onMouseDown = [this](int button, int, double, double) { coverPressed(button); };
     e.Menu.onMouseDown = host::onLeft([this] {
-        MenuBar &menu = context().menuBar();
+        MenuBar &menu = context().window<MenuBar>();
         menu.unload();
         menu.show();
     });
@@ -155,7 +155,7 @@ void StatusBar::layoutCover()
 
 void StatusBar::coverPressed(int button)
 {
-    const float half = float(context().desktop().height() / 2);
+    const float half = float(context().window<Desktop>().height() / 2);
     if (half <= height() && button == host::LeftButton) {
         e().时间.setVisible(false);
         e().日期.setVisible(false);
@@ -193,7 +193,7 @@ void StatusBar::finish()
     setHeight(kBarHeight);
     m_cover = false;
     makeLayered();
-    shell.dock().show();
+    shell.window<Dock>().show();
     self().setPicture({});
     shell.images().releaseUnused(); // the lock wallpaper, unless the desktop shows it
     // The boot's downloads and decodes are over: their free pages go back.
@@ -218,15 +218,15 @@ void StatusBar::finish()
     setOpacity(kBarOpacity);
     e.Menu.move(width() - 600, 0);
     e.Menu.setVisible(m_menuOffered);
-    shell.desktop().showIcons(true);
+    shell.window<Desktop>().showIcons(true);
     if (shell.system().autoUpdate() == 1)
         shell.system().startUpdateCheck();
-    shell.password().ApplyLock();
+    shell.window<PasswordModule>().ApplyLock();
     // Keys go to the desktop at once (Esc asks to shut down), as after a
     // click on it, on its first icon when no login is asked for.
-    shell.screen().activate(&shell.desktop());
-    if (!shell.desktop().isLoginPanelShown())
-        shell.desktop().focusFirstIcon();
+    shell.screen().activate(&shell.window<Desktop>());
+    if (!shell.window<Desktop>().isLoginPanelShown())
+        shell.window<Desktop>().focusFirstIcon();
     e.Timer1.setEnabled(false);
     host::logAnimation("roll-up", false);
     // The desktop's first frames (its icons' captions, the dock) read the

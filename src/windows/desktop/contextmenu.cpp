@@ -44,7 +44,7 @@ QString ContextMenu::wallpaperInformation()
 {
     // Built-in wallpapers are the image store's own pictures; a picture read
     // from a file never is.
-    if (context().desktop().showsBuiltInWallpaper())
+    if (context().window<Desktop>().showsBuiltInWallpaper())
         return QStringLiteral("This is a system image");
     return context().commands().DailyPictureInfo;
 }

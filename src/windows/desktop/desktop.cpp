@@ -128,12 +128,12 @@ void Desktop::wire(DesktopElements &e)
     Shell &shell = context();
     for (size_t i = 0; i < desktopIcons().size(); ++i)
         wireIcon(*e.icons()[i], desktopIcons()[i]);
-    PasswordModule::makePasswordBox(e.密码, [&shell] { shell.password().Login(); });
-    e.登陆键.onMouseDown = host::onLeft([&shell] { shell.password().Login(); });
+    PasswordModule::makePasswordBox(e.密码, [&shell] { shell.window<PasswordModule>().Login(); });
+    e.登陆键.onMouseDown = host::onLeft([&shell] { shell.window<PasswordModule>().Login(); });
     self().onMouseDown = [&shell](int button, int, double x, double y) {
         if (button != host::RightButton)
             return;
-        ContextMenu &menu = shell.contextMenu();
+        ContextMenu &menu = shell.window<ContextMenu>();
         menu.move(x, y);
         menu.show();
     };
@@ -148,7 +148,7 @@ void Desktop::loaded()
     placeLoginPanel();
     shell.system().placeIcons();
     PicPath = shell.path(config::files::dailyPicture());
-    shell.password().LoadPassword();
+    shell.window<PasswordModule>().LoadPassword();
 }
 
 void Desktop::showIcons(bool visible)
@@ -192,7 +192,8 @@ void Desktop::clearPassword() { e().密码.setText({}); }
 std::vector<host::Form *> Desktop::tabCompanions()
 {
     Shell &shell = context();
-    return {&shell.statusBar(), &shell.menuBar(), &shell.contextMenu(), &shell.dock()};
+    return {&shell.window<StatusBar>(), &shell.window<MenuBar>(), &shell.window<ContextMenu>(),
+            &shell.window<Dock>()};
 }
 
 void Desktop::focusFirstIcon()
@@ -211,7 +212,7 @@ bool Desktop::keyPreview(int keyCode, int)
     case Qt::Key_Menu: {
         // The context menu by the keyboard, by the focused icon or in the
         // middle of the screen, with the keys on its entry.
-        ContextMenu &menu = context().contextMenu();
+        ContextMenu &menu = context().window<ContextMenu>();
         const auto icons = e().icons();
         const auto at = std::find_if(icons.begin(), icons.end(), [](host::PictureBox *icon) {
             return icon->widget()->hasFocus();

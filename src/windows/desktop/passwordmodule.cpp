@@ -99,11 +99,11 @@ void PasswordModule::lockScreen()
     host::Lock &lock = m_shell.screen().lock();
     if (!lock.isEngaged())
         m_shell.message().setAsideForLock();
-    lock.engage({&m_shell.statusBar(), &m_shell.desktop(), &m_shell.message()});
-    Desktop &desktop = m_shell.desktop();
+    lock.engage({&m_shell.window<StatusBar>(), &m_shell.window<Desktop>(), &m_shell.message()});
+    Desktop &desktop = m_shell.window<Desktop>();
     desktop.showIcons(false);
     desktop.showLoginPanel(false);
-    m_shell.statusBar().showMenuButton(false);
+    m_shell.window<StatusBar>().showMenuButton(false);
 }
 
 void PasswordModule::ApplyLock()
@@ -111,15 +111,15 @@ void PasswordModule::ApplyLock()
     if (KeyLock != 1)
         return;
     lockScreen();
-    m_shell.dock().hide();
-    m_shell.desktop().showLoginPanel(true);
+    m_shell.window<Dock>().hide();
+    m_shell.window<Desktop>().showLoginPanel(true);
     if (m_keyUnreadable)
         m_shell.message().showLoginNotice(QStringLiteral("无法读取密码文件，请检查文件权限。"));
 }
 
 void PasswordModule::Login()
 {
-    Desktop &desktop = m_shell.desktop();
+    Desktop &desktop = m_shell.window<Desktop>();
     const QString typed = desktop.typedPassword();
     if (typed.isEmpty()) {
         m_shell.message().showLoginNotice(QStringLiteral("请输入密码!"));
@@ -150,8 +150,8 @@ void PasswordModule::Login()
     desktop.showLoginPanel(false);
     // What the lock hid comes back as it was, the dialog it set aside too.
     m_shell.screen().lock().release();
-    m_shell.statusBar().showMenuButton(true);
-    m_shell.dock().show();
+    m_shell.window<StatusBar>().showMenuButton(true);
+    m_shell.window<Dock>().show();
     desktop.showIcons(true);
     if (m_shell.screen().activeForm() == &desktop)
         desktop.focusFirstIcon();

@@ -62,12 +62,12 @@ AnimeAssistant::~AnimeAssistant() = default;
 
 void AnimeAssistant::wireContent(AnimeElements &elements)
 {
-    elements.Command2.onClick = [this] { shell().sidebar().show(); };
+    elements.Command2.onClick = [this] { shell().window<Sidebar>().show(); };
     wireEntry(*elements.内容.front(), 0);
     // The window body drags like the title bar, and closes the sidebar.
     chrome::wireWindowDrag(
             self(), *this, windowDrag(), [this](QPointF wanted) { return reachablePlace(wanted); },
-            [this] { shell().sidebar().unload(); });
+            [this] { shell().window<Sidebar>().unload(); });
 }
 
 void AnimeAssistant::contentLoaded()
@@ -101,10 +101,10 @@ void AnimeAssistant::timelineArrived(const host::Http::Result &r)
     else
         first.setCaption(hint());
     // A day chosen while the timeline was on its way is shown now.
-    shell().sidebar().timelineArrived();
+    shell().window<Sidebar>().timelineArrived();
 }
 
-void AnimeAssistant::fadeOutEnded() { shell().sidebar().unload(); }
+void AnimeAssistant::fadeOutEnded() { shell().window<Sidebar>().unload(); }
 
 void AnimeAssistant::showDay(const QString &title, const QString &firstLine)
 {

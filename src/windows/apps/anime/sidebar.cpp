@@ -63,7 +63,7 @@ void Sidebar::loaded()
     setTopmost(true);
     makeLayered();
     setOpacity(kOpacity);
-    AnimeAssistant &anime = shell.animeAssistant();
+    AnimeAssistant &anime = shell.window<AnimeAssistant>();
     setHeight(anime.height());
     setTop(anime.top());
     setLeft(anime.left());
@@ -123,7 +123,7 @@ void Sidebar::deactivated()
 
 void Sidebar::slide(double step)
 {
-    AnimeAssistant &anime = context().animeAssistant();
+    AnimeAssistant &anime = context().window<AnimeAssistant>();
     anime.setLeft(anime.left() + step);
     setLeft(left() - step);
 }
@@ -176,7 +176,7 @@ void Sidebar::chooseTab(int k)
             = tab.top() + tab.height() / 2 - double(host::toInt32(e.Shape1.height()) / 2);
     e.Shape1.setTop(shapeTop);
     MarkerPosition = host::toInt16(shapeTop);
-    AnimeAssistant &anime = shell.animeAssistant();
+    AnimeAssistant &anime = shell.window<AnimeAssistant>();
     const QDate day = tabDate(k);
     const QString title = tab.caption() + QStringLiteral("      ")
             + QLocale(QLocale::Chinese, QLocale::China).dayName(day.dayOfWeek());
@@ -213,8 +213,8 @@ void Sidebar::entryTick()
         return;
     }
     const int j = ++EntryCounter;
-    shell.animeAssistant().addEntry(lists.AnimeTime.value(j) + QStringLiteral("        ")
-                                    + lists.AnimeTitle.value(j));
+    shell.window<AnimeAssistant>().addEntry(lists.AnimeTime.value(j) + QStringLiteral("        ")
+                                            + lists.AnimeTitle.value(j));
     if (j >= highest)
         e().Timer3.setEnabled(false);
 }

@@ -205,7 +205,7 @@ void MyFilesWindow::openCurrent()
             shell().message().showNotice(QStringLiteral("无法打开这张图片，文件可能已损坏。"));
             return;
         }
-        shell().imageViewer().open(picture);
+        shell().window<ImageViewer>().open(picture);
     } else if (name.contains(QLatin1String(".mkv"))) {
         // What replaced the listed file may be no file at all (a FIFO the
         // player would wait on for good).
@@ -217,10 +217,10 @@ void MyFilesWindow::openCurrent()
         // A name that is not UTF-8 is played from the open file.
         const QString asText = QFile::decodeName(path);
         if (QFile::encodeName(asText) == path)
-            shell().videoPlayer().setUrl(asText);
+            shell().window<VideoPlayer>().setUrl(asText);
         else
-            shell().videoPlayer().setLocalFile(path);
-        shell().videoPlayer().show();
+            shell().window<VideoPlayer>().setLocalFile(path);
+        shell().window<VideoPlayer>().show();
     }
 }
 

@@ -211,7 +211,7 @@ void SettingsWindow::wireContent(SettingsElements &elements)
     PasswordModule::makePasswordBox(c.密码设定);
     c.确认按钮.onMouseDown = host::onLeft([this] { confirmNewPassword(); });
     c.关闭密码按钮.onMouseDown = host::onLeft([this] {
-        this->shell().password().RemovePassword();
+        this->shell().window<PasswordModule>().RemovePassword();
         SettingsElements &c = this->c();
         c.密码设定.setVisible(false);
         c.确认按钮.setVisible(false);
@@ -232,7 +232,7 @@ void SettingsWindow::confirmNewPassword()
     // (edited meanwhile, they are the new ones; a window closed meanwhile
     // has none); the box is emptied once the question is answered.
     shell.message().askNewPassword([this, &shell] {
-        shell.password().SetPassword(isLoaded() ? c().密码设定.text() : QString());
+        shell.window<PasswordModule>().SetPassword(isLoaded() ? c().密码设定.text() : QString());
         if (isLoaded())
             c().密码设定.setText({});
     });
@@ -299,7 +299,7 @@ void SettingsWindow::chooseWallpaper(int which, int button)
     Shell &shell = this->shell();
     if (button == host::LeftButton) {
         config::writeLine(shell.path(config::files::desktopWallpaper()), QString::number(which));
-        shell.desktop().showWallpaper(shell.images().picture(Imagestore::wallpaper(which)));
+        shell.window<Desktop>().showWallpaper(shell.images().picture(Imagestore::wallpaper(which)));
         shell.images().releaseUnused();
         showSwitch(this->c().Bingpicture, false);
     } else if (button == host::RightButton) {
@@ -312,11 +312,11 @@ void SettingsWindow::chooseDailyPicture()
 {
     Shell &shell = this->shell();
     showSwitch(this->c().Bingpicture, true);
-    const host::Picture daily = host::Picture::fromFile(shell.desktop().picPath());
+    const host::Picture daily = host::Picture::fromFile(shell.window<Desktop>().picPath());
     // Without a readable picture yet the choice is still stored; the next
     // successful download shows. The desktop keeps what it shows.
     if (!daily.isNull())
-        shell.desktop().showWallpaper(daily);
+        shell.window<Desktop>().showWallpaper(daily);
     config::writeLine(shell.path(config::files::desktopWallpaper()), QStringLiteral("2"));
     if (daily.isNull())
         shell.message().showNotice(QStringLiteral("必应美图尚未下载成功，下载完成后将自动显示。"),

@@ -46,7 +46,8 @@ void VideoPlayer::setLocalFile(const QByteArray &path) { c().MediaPlayer.setLoca
 
 void VideoPlayer::wireContent(VideoElements &elements)
 {
-    elements.Openfile.onMouseDown = host::onLeft([this] { shell().myFiles().show(); });
+    elements.Openfile.onMouseDown
+            = host::onLeft([this] { shell().window<MyFilesWindow>().show(); });
 }
 
 void VideoPlayer::contentLoaded()
