@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
     });
     if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
         WindowLinks &links = shell.shell().links;
-        links.showCoverAndDesktop = [handOver = links.showCoverAndDesktop] {
+        links.handOverToCover = [handOver = links.handOverToCover] {
             handOver();
             reportTime("cover-shown");
         };

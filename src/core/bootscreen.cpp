@@ -137,8 +137,8 @@ void BootScreen::fadeTick()
     e.Timer1.setEnabled(false);
     shell.system().handOver();
     shell.FilesMissing = false;
-    if (shell.links.showCoverAndDesktop)
-        shell.links.showCoverAndDesktop();
+    if (shell.links.handOverToCover)
+        shell.links.handOverToCover();
     unload();
 }
 

@@ -48,25 +48,25 @@ struct HostConfig
 struct WindowLinks
 {
     // The boot's hand-over: the lock cover over the desktop.
-    std::function<void()> showCoverAndDesktop;
+    std::function<void()> handOverToCover;
     // What the wallpaper services paint.
-    std::function<void(const host::Picture &)> showWallpaper;
-    std::function<void(const host::Picture &)> showLockWallpaper;
+    std::function<void(const host::Picture &)> putWallpaper;
+    std::function<void(const host::Picture &)> putLockWallpaper;
     // No wallpaper could be read: the desktop keeps its design picture.
-    std::function<void()> showDesignWallpaper;
-    std::function<QString()> dailyPicturePath;
+    std::function<void()> keepDesignWallpaper;
+    std::function<QString()> whereDailyPictureIs;
     // Places a desktop icon (in the order of their position files).
-    std::function<void(int index, double left, double top)> placeIcon;
-    std::function<void(const QString &time, const QString &date)> showClock;
+    std::function<void(int index, double left, double top)> moveDesktopIcon;
+    std::function<void(const QString &time, const QString &date)> tellTime;
     // The update check's local version and where its result is shown.
-    std::function<QString()> localVersion;
-    std::function<void(const QString &)> showUpdateResult;
+    std::function<QString()> installedVersion;
+    std::function<void(const QString &)> reportUpdateResult;
     // The update prompt's confirm.
-    std::function<void()> openStore;
+    std::function<void()> openAppStore;
     // The password module's work for the service window and the dialog.
-    std::function<void()> loadPassword;
+    std::function<void()> readPassword;
     // Whether the login panel stands in for the desktop.
-    std::function<bool()> isLocked;
+    std::function<bool()> lockEngaged;
     // Loads the browser library on first use; null when it cannot be loaded.
     std::function<Browser *()> browser;
 };

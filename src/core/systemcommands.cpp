@@ -45,15 +45,15 @@ bool SystemCommands::ReadDailyPicturePage(const QString &pageText)
 void SystemCommands::CheckUpdate(const QString &page, qint32 autoUpdate)
 {
     const WindowLinks &links = m_shell.links;
-    const QString local = links.localVersion ? links.localVersion() : QString();
+    const QString local = links.installedVersion ? links.installedVersion() : QString();
     config::writeLine(m_shell.path(config::files::serverInformation()), page);
     const web::UpdateCheck check = web::checkUpdate(page, local);
-    if (links.showUpdateResult)
-        links.showUpdateResult(check.result);
+    if (links.reportUpdateResult)
+        links.reportUpdateResult(check.result);
     if (check.unreachable || !check.newer || autoUpdate != 1)
         return;
     // Nothing that opens a window may run over the login panel.
-    if (links.isLocked && links.isLocked())
+    if (links.lockEngaged && links.lockEngaged())
         m_heldUpdate = check.remoteVersion;
     else
         promptUpdate(check.remoteVersion);
@@ -61,7 +61,7 @@ void SystemCommands::CheckUpdate(const QString &page, qint32 autoUpdate)
 
 void SystemCommands::promptUpdate(const QString &remoteVersion)
 {
-    m_shell.message().askUpdate(web::updatePrompt(remoteVersion), m_shell.links.openStore);
+    m_shell.message().askUpdate(web::updatePrompt(remoteVersion), m_shell.links.openAppStore);
 }
 
 void SystemCommands::showHeldUpdatePrompt()

@@ -79,8 +79,8 @@ void SystemWindow::wire(SystemElements &e)
 void SystemWindow::loaded()
 {
     Shell &shell = context();
-    if (shell.links.loadPassword)
-        shell.links.loadPassword();
+    if (shell.links.readPassword)
+        shell.links.readPassword();
     e().Fileservice.setEnabled(true);
     // Nothing could be kept where the system would keep it: the boot stops,
     // as for a missing file, and its notice names the folder.
@@ -181,8 +181,8 @@ void SystemWindow::iconTick()
         // A line without its tags leaves the icon where it is.
         const auto pos = config::parseIconPosition(config::readFirstLine(
                 shell.path(config::files::icon(desktopIcons()[size_t(i)].file))));
-        if (pos && shell.links.placeIcon)
-            shell.links.placeIcon(i, pos->x(), pos->y());
+        if (pos && shell.links.moveDesktopIcon)
+            shell.links.moveDesktopIcon(i, pos->x(), pos->y());
     }
     e().Iconservice.setEnabled(false);
 }
@@ -194,8 +194,8 @@ void SystemWindow::lockpaperTick()
     m_lockStamp = stampOf(file);
     Lockpaper = config::readLeadingNumber(file).value_or(kUnreadable);
     if (Lockpaper == 0 || Lockpaper == 1) {
-        if (shell.links.showLockWallpaper)
-            shell.links.showLockWallpaper(shell.images().picture(Imagestore::wallpaper(Lockpaper)));
+        if (shell.links.putLockWallpaper)
+            shell.links.putLockWallpaper(shell.images().picture(Imagestore::wallpaper(Lockpaper)));
         e().Lockpaperservice.setEnabled(false);
     }
 }
@@ -220,21 +220,21 @@ void SystemWindow::wallpaperTick()
         m_wallpaperStamp = stamp;
     }
     if (Wallpaper == 0 || Wallpaper == 1) {
-        if (shell.links.showWallpaper)
-            shell.links.showWallpaper(shell.images().picture(Imagestore::wallpaper(Wallpaper)));
+        if (shell.links.putWallpaper)
+            shell.links.putWallpaper(shell.images().picture(Imagestore::wallpaper(Wallpaper)));
     } else if (Wallpaper == 2) {
         // A missing or undecodable daily picture keeps the current wallpaper.
         const QString path
-                = shell.links.dailyPicturePath ? shell.links.dailyPicturePath() : QString();
+                = shell.links.whereDailyPictureIs ? shell.links.whereDailyPictureIs() : QString();
         const host::Picture daily = host::Picture::fromFile(path);
-        if (!daily.isNull() && shell.links.showWallpaper)
-            shell.links.showWallpaper(daily);
-        else if (shell.links.showDesignWallpaper)
-            shell.links.showDesignWallpaper();
+        if (!daily.isNull() && shell.links.putWallpaper)
+            shell.links.putWallpaper(daily);
+        else if (shell.links.keepDesignWallpaper)
+            shell.links.keepDesignWallpaper();
         shell.images().releaseUnused();
         e().Wallpaperservice.setEnabled(false);
-    } else if (shell.links.showDesignWallpaper) {
-        shell.links.showDesignWallpaper();
+    } else if (shell.links.keepDesignWallpaper) {
+        shell.links.keepDesignWallpaper();
     }
 }
 
@@ -249,8 +249,8 @@ void SystemWindow::updateTick()
 {
     Shell &shell = context();
     if (e().连接远程服务器.busy()) {
-        if (shell.links.showUpdateResult)
-            shell.links.showUpdateResult(QStringLiteral("正在连接至远程服务器..."));
+        if (shell.links.reportUpdateResult)
+            shell.links.reportUpdateResult(QStringLiteral("正在连接至远程服务器..."));
         return;
     }
     e().Updateservice.setEnabled(false);
@@ -329,6 +329,6 @@ void SystemWindow::clockTick()
 {
     Shell &shell = context();
     const QDateTime now = shell.now();
-    if (shell.links.showClock)
-        shell.links.showClock(timeText(now), dateText(now.date()));
+    if (shell.links.tellTime)
+        shell.links.tellTime(timeText(now), dateText(now.date()));
 }

@@ -89,7 +89,7 @@ void PelorixShell::link()
 {
     Shell &s = m_shell;
     WindowLinks &l = s.links;
-    l.showCoverAndDesktop = [&s] {
+    l.handOverToCover = [&s] {
         s.window<StatusBar>().show();
         s.window<Desktop>().show();
         // The cover lies over the desktop and has the keys (Enter rolls it up).
@@ -99,22 +99,22 @@ void PelorixShell::link()
         if (s.window<PasswordModule>().KeyLock == 1)
             s.window<PasswordModule>().lockScreen();
     };
-    l.showWallpaper = [&s](const host::Picture &p) { s.window<Desktop>().showWallpaper(p); };
-    l.showLockWallpaper
+    l.putWallpaper = [&s](const host::Picture &p) { s.window<Desktop>().showWallpaper(p); };
+    l.putLockWallpaper
             = [&s](const host::Picture &p) { s.window<StatusBar>().showLockWallpaper(p); };
-    l.showDesignWallpaper = [&s] { s.window<Desktop>().showDesignWallpaper(); };
-    l.dailyPicturePath = [&s] { return s.window<Desktop>().picPath(); };
-    l.placeIcon = [&s](int index, double left, double top) {
+    l.keepDesignWallpaper = [&s] { s.window<Desktop>().showDesignWallpaper(); };
+    l.whereDailyPictureIs = [&s] { return s.window<Desktop>().picPath(); };
+    l.moveDesktopIcon = [&s](int index, double left, double top) {
         s.window<Desktop>().placeIcon(index, left, top);
     };
-    l.showClock = [&s](const QString &time, const QString &date) {
+    l.tellTime = [&s](const QString &time, const QString &date) {
         s.window<StatusBar>().showClock(time, date);
     };
-    l.localVersion = [&s] { return s.window<SettingsWindow>().localVersion(); };
-    l.showUpdateResult = [&s](const QString &text) { s.window<SettingsWindow>().setResult(text); };
-    l.openStore = [&s] { s.window<AppStoreWindow>().show(); };
-    l.loadPassword = [&s] { s.window<PasswordModule>().LoadPassword(); };
-    l.isLocked = [&s] { return s.screen().lock().isEngaged(); };
+    l.installedVersion = [&s] { return s.window<SettingsWindow>().localVersion(); };
+    l.reportUpdateResult = [&s](const QString &text) { s.window<SettingsWindow>().setResult(text); };
+    l.openAppStore = [&s] { s.window<AppStoreWindow>().show(); };
+    l.readPassword = [&s] { s.window<PasswordModule>().LoadPassword(); };
+    l.lockEngaged = [&s] { return s.screen().lock().isEngaged(); };
     l.browser = [this] { return loadBrowser(); };
 }
 
