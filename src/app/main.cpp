@@ -28,7 +28,6 @@
 
 #include <malloc.h>
 
-
 namespace {
 
 // How long the end waits for transfers that are giving up.
@@ -76,9 +75,8 @@ private:
     std::function<bool()> m_shown;
 };
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Settings of the process that must be in place before Qt starts.
+void prepareProcess()
 {
     // Pictures are large and short-lived: with a fixed threshold every block
     // from 256 KiB up is its own mapping, handed back to the system the
@@ -92,32 +90,41 @@ int main(int argc, char *argv[])
     // chooses its renderer itself).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     host::keepOpenGLOut();
+}
 
-    // A build tree or a portable copy works in place; an installed program
-    // works in the user's own folder, filled from what it ships.
+struct Folder
+{
+    QString working;
+    // The user's folder, when it could not be made or written: the boot
+    // stops with a notice that names it.
+    QString unwritable;
+};
+
+// A build tree or a portable copy works in place; an installed program
+// works in the user's own folder, filled from what it ships.
+Folder chooseFolder(const char *argv0)
+{
     const programfolder::Environment environment{
             qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath(), {}};
-    const programfolder::Folders folders
-            = programfolder::choose(programFolder(argv[0]), environment);
-    // A user's folder that cannot be made or written stops the boot with a
-    // notice that names it.
-    QString unwritable;
+    const programfolder::Folders folders = programfolder::choose(programFolder(argv0), environment);
+    Folder chosen{folders.working, {}};
     if (folders.perUser) {
         if (programfolder::usable(folders.working, environment))
             programfolder::fillIn(folders.shipped, folders.working,
                                   QString::fromLatin1(kPelorixVersion));
         else
-            unwritable = folders.working;
+            chosen.unwritable = folders.working;
     }
-    const QString &folder = folders.working;
     host::useFontConfig(folders.shipped + QStringLiteral("/fonts"));
+    return chosen;
+}
 
-    // A large screen draws at a higher device-pixel ratio, so the windows
-    // keep their intended size instead of shrinking to a quarter on 4K. Qt
-    // fixes the ratio when the application starts: the X server is asked
-    // for the screen first. Where it cannot be asked before, the screen is
-    // known only once Qt has started, and on such a screen the program
-    // starts once more with the factor, before it has shown anything.
+// A large screen draws at a higher device-pixel ratio, so the windows keep
+// their intended size instead of shrinking to a quarter on 4K. Qt fixes the
+// ratio when the application starts: the X server (or the compositor) is
+// asked for the screen first. Returns whether it could be asked.
+bool chooseScaleBeforeStart()
+{
     QSize pixels;
     const std::optional<double> early = host::displayScaleBeforeStart(&pixels);
     if (early && *early != 1.0)
@@ -129,8 +136,58 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")
         && !(early && host::uploadsThroughSharedMemory(pixels)))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    return early.has_value();
+}
+
+// The moments the start-up benchmarks and checks look for, on standard
+// error, after the first paint: the cover, the browser's library and its
+// first frame.
+class StartReports final
+{
+public:
+    StartReports(host::Screen &screen, PelorixShell &shell)
+        : m_screen(screen)
+        , m_browserShown("browser-painted",
+                         [this] { return m_browser && m_browser->window().opacity() > 0; })
+    {
+        WindowLinks &links = shell.shell().links;
+        links.handOverToCover = [handOver = links.handOverToCover] {
+            handOver();
+            reportTime("cover-shown");
+        };
+        // The browser's library loaded, and the first frame its window shows
+        // in (its first step of the fade-in).
+        links.browser = [this, load = links.browser, first = true]() mutable {
+            Browser *browser = load();
+            if (browser && std::exchange(first, false)) {
+                reportTime("browser-loaded");
+                m_browser = browser;
+                m_screen.installEventFilter(&m_browserShown);
+            }
+            return browser;
+        };
+    }
+    Q_DISABLE_COPY_MOVE(StartReports)
+
+private:
+    host::Screen &m_screen;
+    Browser *m_browser = nullptr;
+    ShownReport m_browserShown;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    prepareProcess();
+    const Folder folder = chooseFolder(argv[0]);
+    const bool scaleChosen = chooseScaleBeforeStart();
     QApplication app(argc, argv);
-    if (const double scale = early ? 1.0 : host::displayScale(QGuiApplication::primaryScreen());
+    // Where the screen could not be asked before, it is known only now: on
+    // such a screen the program starts once more with the factor, before it
+    // has shown anything.
+    if (const double scale
+        = scaleChosen ? 1.0 : host::displayScale(QGuiApplication::primaryScreen());
         scale != 1.0) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
         execv("/proc/self/exe", argv);
@@ -140,17 +197,17 @@ int main(int argc, char *argv[])
     host::installChineseTranslation(QStringLiteral("qtbase"));
     QApplication::setFont(host::designFont(QStringLiteral("微软雅黑"), 9));
 
-    QScreen *qscreen = QGuiApplication::primaryScreen();
-    const QRect geometry = qscreen->geometry();
+    const QRect geometry = QGuiApplication::primaryScreen()->geometry();
     host::Screen screen(geometry.size());
     screen.setWindowTitle(QStringLiteral("Pelorix OS"));
     // Without a window manager showFullScreen() alone leaves 640 x 480.
     screen.setGeometry(geometry);
-    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
+    const bool reported = qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT");
+    if (reported) {
         // Windows that paint every pixel leave the screen itself unpainted:
         // the first repaint of anything on it counts.
-        screen.onFramePainted = [reported = false]() mutable {
-            if (!std::exchange(reported, true))
+        screen.onFramePainted = [done = false]() mutable {
+            if (!std::exchange(done, true))
                 reportTime("first-paint");
         };
     }
@@ -160,33 +217,14 @@ int main(int argc, char *argv[])
     HostConfig config;
     config.clock = &clock;
     config.screen = &screen;
-    config.programFolder = folder;
-    config.unwritableFolder = unwritable;
-    config.sites = SiteAddresses::fromFile(folder + QLatin1Char('/') + config::files::sites());
+    config.programFolder = folder.working;
+    config.unwritableFolder = folder.unwritable;
+    config.sites
+            = SiteAddresses::fromFile(folder.working + QLatin1Char('/') + config::files::sites());
     PelorixShell shell(config);
-    Browser *shownBrowser = nullptr;
-    ShownReport browserShown("browser-painted", [&shownBrowser] {
-        return shownBrowser && shownBrowser->window().opacity() > 0;
-    });
-    if (qEnvironmentVariableIsSet("PELORIX_FIRST_PAINT")) {
-        WindowLinks &links = shell.shell().links;
-        links.handOverToCover = [handOver = links.handOverToCover] {
-            handOver();
-            reportTime("cover-shown");
-        };
-        // The browser's library loaded, and the first frame its window shows
-        // in (its first step of the fade-in).
-        links.browser = [load = links.browser, &browserShown, &shownBrowser, &screen,
-                         first = true]() mutable {
-            Browser *browser = load();
-            if (browser && std::exchange(first, false)) {
-                reportTime("browser-loaded");
-                shownBrowser = browser;
-                screen.installEventFilter(&browserShown);
-            }
-            return browser;
-        };
-    }
+    std::unique_ptr<StartReports> reports;
+    if (reported)
+        reports = std::make_unique<StartReports>(screen, shell);
     screen.onEnd = [](int code) {
         // Transfers give up at once, while the event loops they run in are
         // still alive: the end never waits for a slow site.

@@ -215,91 +215,101 @@ bool Screen::event(QEvent *event)
     return done;
 }
 
+void Screen::pressed(QWidget *w, bool spontaneous)
+{
+    // A real click puts the keyboard's ring away; a control pressed by the
+    // keyboard (a click sent to it) does not.
+    if (spontaneous)
+        m_focus.setKeyboardMode(false);
+    Form *f = formOf(w);
+    if (!f)
+        return;
+    if (f->raisesOnClick())
+        raiseForm(f);
+    if (f->takesKeys()) {
+        activate(f);
+        // The keys follow the click: typing goes to this form, not to a box
+        // of the form that had them before.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || formOf(focus) != f)
+            m_focus.focusInto(f);
+    } else if (m_active && m_active != f) {
+        // A bar or a menu takes no keys, but a click on it is still a click
+        // away from the window that has them.
+        m_active->deactivated();
+    }
+}
+
+bool Screen::keyPressed(QWidget *w, QKeyEvent *ke)
+{
+    // A key press not taken by a widget travels up to its parents and
+    // passes here again; preview it only at its first receiver, the focus
+    // widget (or the screen when nothing has the focus).
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
+    if (w != first)
+        return false;
+    // A control that cannot act now (hidden, or behind the lock) takes no
+    // key: the keyboard goes back to the window that has the keys, and the
+    // key with it.
+    if (first != this && !m_lock.mayAct(first)) {
+        m_focus.focusInto(m_active);
+        QWidget *now = QApplication::focusWidget();
+        std::unique_ptr<QKeyEvent> again(ke->clone());
+        QCoreApplication::sendEvent(now && m_lock.mayAct(now) ? now : this, again.get());
+        return true;
+    }
+    m_focus.setKeyboardMode(true);
+    const int key = ke->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        m_focus.moveFocus(m_active, key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    // Esc closes an open menu or panel first, whoever has the keys.
+    if (key == Qt::Key_Escape) {
+        const std::vector<Form *> order = stackedForms();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            if ((*it)->isVisible() && (*it)->dismiss())
+                return true;
+        }
+    }
+    // Enter or Space on a focused control is that control's.
+    const bool activation = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (activation && isControl(focus) && formOf(focus) == m_active)
+        return false;
+    return m_active->keyPreview(key, shiftOf(ke->modifiers()));
+}
+
 bool Screen::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_ended)
         return false;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (auto *w = qobject_cast<QWidget *>(watched); w && isAncestorOf(w)) {
-            // A real click puts the keyboard's ring away; a control pressed
-            // by the keyboard (a click sent to it) does not.
-            if (event->spontaneous())
-                m_focus.setKeyboardMode(false);
-            if (Form *f = formOf(w)) {
-                if (f->raisesOnClick())
-                    raiseForm(f);
-                if (f->takesKeys()) {
-                    activate(f);
-                    // The keys follow the click: typing goes to this form,
-                    // not to a box of the form that had them before.
-                    QWidget *focus = QApplication::focusWidget();
-                    if (!focus || formOf(focus) != f)
-                        m_focus.focusInto(f);
-                } else if (m_active && m_active != f) {
-                    // A bar or a menu takes no keys, but a click on it is
-                    // still a click away from the window that has them.
-                    m_active->deactivated();
-                }
-            }
-        }
-    } else if (event->type() == QEvent::KeyPress) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (w == this || isAncestorOf(w)) && m_active) {
-            auto *ke = static_cast<QKeyEvent *>(event);
-            // A key press not taken by a widget travels up to its parents and
-            // passes here again; preview it only at its first receiver, the
-            // focus widget (or the screen when nothing has the focus).
-            QWidget *focus = QApplication::focusWidget();
-            QWidget *first = focus && (focus == this || isAncestorOf(focus)) ? focus : this;
-            if (w != first)
-                return false;
-            // A control that cannot act now (hidden, or behind the lock)
-            // takes no key: the keyboard goes back to the window that has
-            // the keys, and the key with it.
-            if (first != this && !m_lock.mayAct(first)) {
-                m_focus.focusInto(m_active);
-                QWidget *now = QApplication::focusWidget();
-                std::unique_ptr<QKeyEvent> again(ke->clone());
-                QCoreApplication::sendEvent(now && m_lock.mayAct(now) ? now : this, again.get());
-                return true;
-            }
-            m_focus.setKeyboardMode(true);
-            const int key = ke->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                m_focus.moveFocus(m_active,
-                                  key == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
-                return true;
-            }
-            // Esc closes an open menu or panel first, whoever has the keys.
-            if (key == Qt::Key_Escape) {
-                const std::vector<Form *> order = stackedForms();
-                for (auto it = order.rbegin(); it != order.rend(); ++it) {
-                    if ((*it)->isVisible() && (*it)->dismiss())
-                        return true;
-                }
-            }
-            // Enter or Space on a focused control is that control's.
-            const bool activation
-                    = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-            if (activation && isControl(focus) && formOf(focus) == m_active)
-                return false;
-            if (m_active->keyPreview(key, shiftOf(ke->modifiers())))
-                return true;
-        }
-    } else if (event->type() == QEvent::InputMethod) {
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !(w == this || isAncestorOf(w)))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (w != this)
+            pressed(w, event->spontaneous());
+        return false;
+    case QEvent::KeyPress:
+        return m_active && keyPressed(w, static_cast<QKeyEvent *>(event));
+    case QEvent::InputMethod:
         // Nor does an input method write into one.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && isAncestorOf(w) && !m_lock.mayAct(w))
-            return true;
-    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize
-               || event->type() == QEvent::Hide || event->type() == QEvent::Show) {
+        return w != this && !m_lock.mayAct(w);
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+    case QEvent::Show:
         // The control with the ring or a window round it moved: the ring
         // follows.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && isAncestorOf(w) && m_focus.ringsAround(w))
+        if (w != this && m_focus.ringsAround(w))
             m_focus.placeMark();
+        return false;
+    default:
+        return false;
     }
-    return false;
 }
 
 void Screen::paintEvent(QPaintEvent *)

@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+class QKeyEvent;
+
 namespace host {
 
 class Form;
@@ -84,6 +86,9 @@ protected:
 
 private:
     void raiseTopmost();
+    // A click on a widget of the screen, and a key at its first receiver.
+    void pressed(QWidget *widget, bool spontaneous);
+    bool keyPressed(QWidget *widget, QKeyEvent *event);
 
     FramePacer m_pacer;
     std::vector<Form *> m_forms;
