@@ -58,6 +58,15 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     , 确认按钮(Tab1.page(2), QStringLiteral("确认设定"))
     , 密码提示(Tab1.page(2), QStringLiteral("*请输入六位纯数字密码"))
 {
+    placeCategories();
+    placeAbout();
+    placePersonalisation();
+    placePrivacy();
+    describeControls();
+}
+
+void SettingsElements::placeCategories()
+{
     Picture2.setGeometry(0, 600, 12360, 1000);
     const QFont category = host::designFont(QStringLiteral("微软雅黑"), 14.25, true);
     const double categoryLefts[] = {2449, 5468, 8775};
@@ -71,7 +80,10 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     Line1.setPoints(0, 720, 0, 720);
     Tab1.setGeometry(0, 1560, 12375, 7005);
     Tab1.setVisible(false);
+}
 
+void SettingsElements::placeAbout()
+{
     Picture3.setGeometry(480, 360, 6000, 4500);
     Picture3.setPicture(assets::picture(QStringLiteral("numeral-three.png")));
     const QFont song = host::designFont(QStringLiteral("宋体"), 15.75, true);
@@ -85,7 +97,10 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     Label1.setFont(song);
     Label1.setWordWrap(true);
     Label1.setVisible(false);
+}
 
+void SettingsElements::placePersonalisation()
+{
     壁纸说明.setGeometry(840, 840, 4455, 495);
     壁纸说明.setFont(host::designFont(QStringLiteral("微软雅黑"), 10.5, true));
     Picture4.setGeometry(840, 1680, 3000, 1680);
@@ -97,7 +112,10 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     Bingpicture.setGeometry(5040, 4560, 735, 480);
     Label4.setGeometry(6060, 4560, 1455, 330);
     Label4.setFont(host::designFont(QStringLiteral("微软雅黑"), 12, true));
+}
 
+void SettingsElements::placePrivacy()
+{
     UpdateLogo.setGeometry(600, 480, 960, 960);
     UpdateLogo.setPicture(assets::picture(QStringLiteral("update-icon.png")));
     Result.setGeometry(2280, 360, 8000, 600);
@@ -129,6 +147,10 @@ SettingsElements::SettingsElements(QWidget *surface, Shell &)
     密码提示.setFont(host::designFont(QStringLiteral("新宋体"), 9, true));
     密码提示.setForeColor(QColor(110, 110, 110));
     密码提示.setVisible(false);
+}
+
+void SettingsElements::describeControls()
+{
     host::describe({{&Label0, QAccessible::PageTab, QStringLiteral("关于")},
                     {&Label1Category, QAccessible::PageTab, QStringLiteral("个性化")},
                     {&Label2Category, QAccessible::PageTab, QStringLiteral("隐私与安全")},

@@ -82,4 +82,13 @@ struct SettingsElements
 
     // The category labels as the control array Label(0..2).
     host::Label &Label(int i) { return i == 0 ? Label0 : i == 1 ? Label1Category : Label2Category; }
+
+private:
+    // The design state of the category row and of each page, and what a
+    // screen reader calls the controls.
+    void placeCategories();
+    void placeAbout();
+    void placePersonalisation();
+    void placePrivacy();
+    void describeControls();
 };
