@@ -22,7 +22,7 @@ QString Shell::path(const QString &relative) const
 
 void Shell::start() { boot().show(); }
 
-void *Shell::find(const char *tag) const
+void *Shell::partTagged(const char *tag) const
 {
     for (const Part &p : m_parts) {
         if (p.tag == tag)

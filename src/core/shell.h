@@ -98,7 +98,7 @@ public:
     template<class W>
     W &window() const
     {
-        return *static_cast<W *>(find(&kPartTag<W>));
+        return *static_cast<W *>(partTagged(&kPartTag<W>));
     }
     // Registers a part; the wiring does this once for each, in creation
     // order, and keeps it alive until the shell ends.
@@ -136,7 +136,7 @@ private:
         const char *tag;
         void *part;
     };
-    void *find(const char *tag) const;
+    void *partTagged(const char *tag) const;
 
     HostConfig m_config;
     std::vector<Part> m_parts;
