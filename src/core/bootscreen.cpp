@@ -44,7 +44,7 @@ void BootScreen::wire(BootElements &e)
     e.Timer2.setHandler([this] { fadeTick(); });
 }
 
-void BootScreen::loaded()
+void BootScreen::placeOnScreen()
 {
     BootElements &e = this->e();
     const host::Screen &screen = context().screen();
@@ -54,6 +54,19 @@ void BootScreen::loaded()
     e.进度条边框.setWidth(e.开机Logo.width());
     e.Progress.setTop(e.进度条边框.top());
     e.Progress.setLeft(e.进度条边框.left());
+}
+
+void BootScreen::screenResized()
+{
+    host::Form::screenResized();
+    if (isLoaded())
+        placeOnScreen();
+}
+
+void BootScreen::loaded()
+{
+    BootElements &e = this->e();
+    placeOnScreen();
     e.Progress.setWidth(0);
     BootAlpha = 255;
     ProgressCount = 0;

@@ -39,6 +39,8 @@ public:
 private:
     void wire(BootElements &e) override;
     void loaded() override;
+    void placeOnScreen();
+    void screenResized() override;
     bool fadeByColour(int alpha) override;
     void progressTick();
     void fadeTick();

@@ -89,14 +89,25 @@ void SystemWindow::loaded()
     // What writes cut short by a power loss left behind (a copy of key.ini
     // among them) goes before anything reads the folder.
     config::removeStrayTemporaries(shell.programFolder());
-    const host::Screen &screen = shell.screen();
+    recordScreen();
+    watchSettings();
+}
+
+void SystemWindow::recordScreen()
+{
+    const host::Screen &screen = context().screen();
     ScreenWidth = host::toInt32(screen.widthTwips() / screen.twipsPerPixelX());
     ScreenHeight = host::toInt32(screen.heightTwips() / screen.twipsPerPixelY());
     // The resolution line names the screen's real pixels, also where the
     // shell draws larger than one pixel per design pixel.
     const QSize real = screen.devicePixels();
     Screensize = QString::number(real.width()) + QLatin1Char('*') + QString::number(real.height());
-    watchSettings();
+}
+
+void SystemWindow::screenResized()
+{
+    if (isLoaded())
+        recordScreen();
 }
 
 void SystemWindow::watchSettings()

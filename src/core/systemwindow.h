@@ -80,6 +80,9 @@ private:
     friend struct ::Inspect;
     void wire(SystemElements &e) override;
     void loaded() override;
+    // The screen's size, as the windows read it.
+    void recordScreen();
+    void screenResized() override;
     void fileTick();
     void dailyPageTick();
     void getPictureTick();

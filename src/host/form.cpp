@@ -304,6 +304,22 @@ void Form::applyVisibility()
     m_surface->setVisible(m_visible && (!m_layered || m_opacity >= 0));
 }
 
+void Form::screenResized()
+{
+    if (!m_loaded)
+        return;
+    if (m_design.start == StartPosition::Maximized) {
+        setGeometry(0, 0, m_screen.widthTwips(), m_screen.heightTwips());
+        return;
+    }
+    // At least its top part (a title bar) stays on the screen.
+    constexpr double kReach = 600;
+    const double right = m_screen.widthTwips() - std::min(width(), kReach);
+    const double bottom = m_screen.heightTwips() - std::min(height(), kReach);
+    move(std::clamp(left(), std::min(0.0, right), std::max(0.0, right)),
+         std::clamp(top(), 0.0, std::max(0.0, bottom)));
+}
+
 void Form::setEdge(const QColor &colour)
 {
     load();

@@ -116,6 +116,11 @@ public:
     // The screen's lock hid the form (true) or gives it back (false); what
     // runs on while nobody sees it (a video) waits.
     virtual void setAside(bool aside) { Q_UNUSED(aside); }
+    // The screen took another size (a resolution, a turn, another screen):
+    // a maximized form covers it again, any other is kept where it can be
+    // reached; a form that lays itself out from the screen's size does so
+    // again as it did at its load.
+    virtual void screenResized();
 
 protected:
     // Builds the elements in their design state on the given surface.

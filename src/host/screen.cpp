@@ -50,6 +50,22 @@ double Screen::widthTwips() const { return width() * twipsPerPixelX(); }
 
 double Screen::heightTwips() const { return height() * twipsPerPixelY(); }
 
+void Screen::resizeTo(QSize pixels)
+{
+    if (pixels.isEmpty() || pixels == size())
+        return;
+    setFixedSize(pixels);
+    resize(pixels);
+    // In the order they were made: the service window first, whose record
+    // of the screen the others read.
+    const std::vector<Form *> forms = m_forms;
+    for (Form *f : forms)
+        f->screenResized();
+    if (onResized)
+        onResized();
+    updateWhole();
+}
+
 void Screen::registerForm(Form *form) { m_forms.push_back(form); }
 
 void Screen::unregisterForm(Form *form)

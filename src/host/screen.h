@@ -40,6 +40,12 @@ public:
     // itself).
     void updateWhole();
 
+    // The screen takes another size (logical pixels): every loaded form is
+    // laid out again, and those laid out from the screen's size as if the
+    // program had started at it.
+    void resizeTo(QSize pixels);
+    std::function<void()> onResized;
+
     void registerForm(Form *form);
     void unregisterForm(Form *form);
     // Raises a shown form: a normal form goes just below the topmost ones.

@@ -22,6 +22,8 @@
 #include "desktop/desktop.h"
 #include "desktop/passwordmodule.h"
 
+#include "host/displays.h"
+#include "host/elements.h"
 #include "host/screen.h"
 
 #include <QCoreApplication>
@@ -63,6 +65,15 @@ PelorixShell::PelorixShell(HostConfig config)
     // Last, so that it is raised above the windows it reports on.
     make<MessageWindow>();
     link();
+    // What lies at the bottom of the shell shows on the other screens: the
+    // lock cover's picture while it covers the screen, else the desktop's.
+    m_displays = std::make_unique<host::Displays>(m_shell.screen(), [&s = m_shell] {
+        StatusBar &bar = s.window<StatusBar>();
+        if (bar.showsCover())
+            return bar.self().picture().pixmap;
+        Desktop &desktop = s.window<Desktop>();
+        return desktop.isLoaded() ? desktop.self().picture().pixmap : QPixmap();
+    });
 }
 
 template<class W>
@@ -75,6 +86,7 @@ void PelorixShell::make()
 
 PelorixShell::~PelorixShell()
 {
+    m_displays.reset();
     // Windows before the clock their timers run on: the browser first, then
     // the others, newest first.
     m_browser.reset();
@@ -107,11 +119,16 @@ void PelorixShell::link()
     l.moveDesktopIcon = [&s](int index, double left, double top) {
         s.window<Desktop>().placeIcon(index, left, top);
     };
-    l.tellTime = [&s](const QString &time, const QString &date) {
+    l.tellTime = [this, &s](const QString &time, const QString &date) {
         s.window<StatusBar>().showClock(time, date);
+        // A wallpaper or cover that changed shows on the other screens
+        // within the second.
+        if (m_displays)
+            m_displays->refresh();
     };
     l.installedVersion = [&s] { return s.window<SettingsWindow>().localVersion(); };
-    l.reportUpdateResult = [&s](const QString &text) { s.window<SettingsWindow>().setResult(text); };
+    l.reportUpdateResult
+            = [&s](const QString &text) { s.window<SettingsWindow>().setResult(text); };
     l.openAppStore = [&s] { s.window<AppStoreWindow>().show(); };
     l.readPassword = [&s] { s.window<PasswordModule>().LoadPassword(); };
     l.lockEngaged = [&s] { return s.screen().lock().isEngaged(); };

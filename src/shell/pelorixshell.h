@@ -7,10 +7,13 @@
 
 class QPluginLoader;
 
+class PasswordModule;
+namespace host {
+class Displays;
+}
+
 // The one place that builds every window and connects them: the windows of
 // the lower layers reach the higher ones only through the links set here.
-class PasswordModule;
-
 class PelorixShell final
 {
 public:
@@ -19,6 +22,9 @@ public:
     Q_DISABLE_COPY_MOVE(PelorixShell)
 
     Shell &shell() { return m_shell; }
+    // The system's screens: the shell on the main one, a backdrop on each
+    // of the others.
+    host::Displays &displays() { return *m_displays; }
     void start() { m_shell.start(); }
 
     // The file name of the browser library, beside the executable.
@@ -38,4 +44,5 @@ private:
     std::unique_ptr<QPluginLoader> m_browserLibrary;
     std::unique_ptr<Browser> m_browser;
     bool m_browserFailed = false;
+    std::unique_ptr<host::Displays> m_displays;
 };

@@ -4,6 +4,7 @@
 #include "shell/pelorixshell.h"
 #include "host/clock.h"
 #include "host/element.h"
+#include "host/displays.h"
 #include "host/screen.h"
 #include "inspect.h"
 #include "samplesites.h"
@@ -54,6 +55,7 @@ public:
     // The message window's text.
     QString messageText();
     Shell &shell() { return m_shell->shell(); }
+    host::Displays &displays() { return m_shell->displays(); }
     host::ManualClock &clock() { return m_clock; }
     host::Screen &screen() { return *m_screen; }
     SampleSites &sites() { return *m_sites; }

@@ -76,11 +76,22 @@ double Dock::topOn(qint32 screenHeightPixels)
     return std::min(twips / 1.09, std::max(0.0, twips - kHeight));
 }
 
-void Dock::loaded()
+void Dock::placeOnScreen()
 {
     Shell &shell = context();
     setTop(topOn(shell.system().screenHeight()));
     setLeft(shell.screen().widthTwips() / 2 - width() / 2);
+}
+
+void Dock::screenResized()
+{
+    if (isLoaded())
+        placeOnScreen();
+}
+
+void Dock::loaded()
+{
+    placeOnScreen();
     setTopmost(true);
     makeLayered();
     setOpacity(kOpacity);

@@ -34,4 +34,6 @@ public:
 private:
     void wire(DockElements &e) override;
     void loaded() override;
+    void placeOnScreen();
+    void screenResized() override;
 };

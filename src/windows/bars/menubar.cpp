@@ -70,6 +70,19 @@ void MenuBar::loaded()
     e.Timer1.setEnabled(true);
 }
 
+void MenuBar::screenResized()
+{
+    // Laid out again at the new edge, where it has slid in.
+    if (!isLoaded())
+        return;
+    MenuBarElements &e = this->e();
+    const host::Screen &screen = context().screen();
+    e.Shutdown.move(100, screen.heightTwips() - 1000);
+    e.Lockscreen.move(e.Shutdown.left() - 15, e.Shutdown.top() - 600);
+    setGeometry(screen.widthTwips() - width(), 400, 720, screen.heightTwips() - 400);
+    PanelLeft = host::toInt32(left());
+}
+
 void MenuBar::slideTick()
 {
     const double screenWidth = context().screen().widthTwips();

@@ -33,5 +33,6 @@ public:
 private:
     void wire(MenuBarElements &e) override;
     void loaded() override;
+    void screenResized() override;
     void slideTick();
 };

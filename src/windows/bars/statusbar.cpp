@@ -98,15 +98,38 @@ void StatusBar::loaded()
     setContentAnchored(true);
     const host::Screen &screen = shell.screen();
     setGeometry(0, screen.heightTwips() / 3000, screen.widthTwips(), screen.heightTwips());
+    fitCover();
+}
+
+void StatusBar::fitCover()
+{
+    const host::Screen &screen = context().screen();
     self().surface()->setCoverArea(screen.size());
     // The 72-point clock is drawn for a screen 1080 pixels high; a lower
     // screen gets a proportionally smaller one.
     const double fit = std::min(
             1.0, screen.heightTwips() / (host::kDesignScreen.height() * screen.twipsPerPixelY()));
     // The large clock is as wide as its text, so that it stays centred.
-    this->e().时间.setAutoSize(true);
-    this->e().时间.setFont(clockFont(72 * fit));
+    e().时间.setAutoSize(true);
+    e().时间.setFont(clockFont(72 * fit));
     layoutCover();
+}
+
+void StatusBar::screenResized()
+{
+    if (!isLoaded())
+        return;
+    const host::Screen &screen = context().screen();
+    if (m_cover && !e().Timer1.enabled()) {
+        setGeometry(0, top(), screen.widthTwips(), screen.heightTwips());
+        fitCover();
+        return;
+    }
+    // The settled bar (or the cover rolling up) spans the new width, its
+    // menu button at its right end.
+    setWidth(screen.widthTwips());
+    self().surface()->setCoverArea(screen.size());
+    e().Menu.move(width() - 600, 0);
 }
 
 bool StatusBar::keyPreview(int keyCode, int)

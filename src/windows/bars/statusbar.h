@@ -37,6 +37,8 @@ public:
     void showLockWallpaper(const host::Picture &picture);
     // The cover takes the keys; the settled bar leaves them to the windows.
     bool takesKeys() const override;
+    // Whether it covers the screen (at the boot's end, and after a lock).
+    bool showsCover() const { return isLoaded() && m_cover; }
     // Enter or Space on the cover rolls it up, as a click.
     bool keyPreview(int keyCode, int shift) override;
     // The menu button is offered on the settled bar, but not at the login
@@ -47,6 +49,8 @@ private:
     void layoutCover();
     void wire(StatusBarElements &e) override;
     void loaded() override;
+    void fitCover();
+    void screenResized() override;
     void coverPressed(int button);
     void slideTick();
     void finish();

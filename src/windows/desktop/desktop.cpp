@@ -151,6 +151,18 @@ void Desktop::loaded()
     shell.window<PasswordModule>().LoadPassword();
 }
 
+void Desktop::screenResized()
+{
+    host::Form::screenResized();
+    if (!isLoaded())
+        return;
+    self().surface()->setCoverArea(context().screen().size());
+    placeLoginPanel();
+    // The icons keep their places where they fit, as at a start.
+    for (host::PictureBox *icon : e().icons())
+        keepInside(*icon, icon->left(), icon->top());
+}
+
 void Desktop::showIcons(bool visible)
 {
     DesktopElements &e = this->e();

@@ -65,6 +65,7 @@ private:
     void wire(DesktopElements &e) override;
     QString PicPath;
     void loaded() override;
+    void screenResized() override;
     void placeLoginPanel();
     void keepInside(host::PictureBox &icon, double left, double top);
     void wireIcon(host::PictureBox &icon, const DesktopIcon &info);
