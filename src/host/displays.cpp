@@ -98,6 +98,11 @@ void Displays::screenAdded(QScreen *screen)
 {
     if (!screen || screen == m_main || m_backdrops.count(screen))
         return;
+    // A Wayland compositor, not the program, decides where a window goes:
+    // Qt 6.4 cannot ask for another output, and a backdrop put on the main
+    // one could cover the shell. There the other outputs are left to it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     auto backdrop = std::make_unique<Backdrop>(screen);
     backdrop->setPicture(m_backdrop ? m_backdrop() : QPixmap());
     m_backdrops[screen] = std::move(backdrop);
@@ -135,7 +140,9 @@ void Displays::moveTo(QScreen *screen)
     QScreen *old = m_main;
     m_main = screen;
     watchMain();
-    if (QWindow *window = m_screen.windowHandle())
+    // On X the window is put there; a Wayland compositor moves it itself.
+    QWindow *window = m_screen.windowHandle();
+    if (window && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         window->setScreen(screen);
     mainResized();
     // The screen it left, if it is still there, shows a backdrop instead.
