@@ -58,8 +58,13 @@ qint64 frameBytes(QSize pixels)
 {
     if (pixels.width() <= 0 || pixels.height() <= 0)
         return 0;
-    const qint64 bytes = qint64(pixels.width()) * qint64(pixels.height()) * 4;
-    return bytes <= kLargestFrameBytes ? bytes : 0;
+    // Checked before it is multiplied: two sides of two billion each would
+    // overflow even 64 bits.
+    const qint64 width = pixels.width();
+    const qint64 height = pixels.height();
+    if (width > kLargestFrameBytes / 4 / height)
+        return 0;
+    return width * height * 4;
 }
 
 SharedFrame::~SharedFrame() { release(); }
