@@ -274,6 +274,34 @@ QByteArray encode(qint32 view, M message)
     return framed + body;
 }
 
+namespace detail {
+template<class T>
+void readField(QDataStream &in, T &field)
+{
+    in >> field;
+}
+// A list says how many texts follow, and Qt would make room for that many
+// before reading one: a count the message's bytes cannot hold (each text
+// takes four at least) is refused before anything is allocated.
+inline void readField(QDataStream &in, QStringList &list)
+{
+    quint32 count = 0;
+    in >> count;
+    const qint64 left = in.device() ? in.device()->bytesAvailable() : 0;
+    if (in.status() != QDataStream::Ok || qint64(count) > left / 4) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    list.clear();
+    list.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString text;
+        in >> text;
+        list.append(text);
+    }
+}
+} // namespace detail
+
 // The fields of a message of that kind: nothing when it is of another
 // kind, short, garbled, or has bytes left over.
 template<class M>
@@ -284,7 +312,7 @@ std::optional<M> decode(const Message &message)
     M m;
     QDataStream in(message.fields);
     in.setVersion(QDataStream::Qt_6_0);
-    std::apply([&in](auto &...field) { ((in >> field), ...); }, m.tie());
+    std::apply([&in](auto &...field) { (detail::readField(in, field), ...); }, m.tie());
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return m;
