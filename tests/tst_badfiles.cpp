@@ -254,13 +254,7 @@ private Q_SLOTS:
             t.writeFile(key, QByteArray("\x7b\0\0\0", 4));
             QVERIFY(QFile::resize(t.path(key), kHuge));
         }
-        shell.window<SettingsWindow>().show();
-        t.advance(17 * kFrame);
-        SettingsElements &c = C(shell.window<SettingsWindow>());
-        t.click(c.Label(2), Qt::LeftButton, {200, 150});
-        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
-        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
-        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        t.askToSetPassword(QStringLiteral("111111"));
         t.settleMessage();
         t.click(E(shell.message()).确认按钮, Qt::LeftButton, {480, 480});
         QCOMPARE(t.messageText(), QStringLiteral("密码设置成功!"));

@@ -262,13 +262,7 @@ private Q_SLOTS:
             QVERIFY(t.stepUntil([&] { return shell.message().isVisible(); }));
             QVERIFY(t.messageText().endsWith(QStringLiteral("V9.9.9")));
         } else {
-            shell.window<SettingsWindow>().show();
-            t.advance(17 * kFrame);
-            SettingsElements &c = C(shell.window<SettingsWindow>());
-            t.click(c.Label(2), Qt::LeftButton, {200, 150});
-            t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
-            QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
-            t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+            t.askToSetPassword(QStringLiteral("111111"));
             QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
         }
         t.settleMessage();
@@ -292,14 +286,9 @@ private Q_SLOTS:
         QVERIFY(t.bootToDesktop());
         t.rollUp();
         shell.message().unload();
-        shell.window<SettingsWindow>().show();
-        t.advance(17 * kFrame);
-        SettingsElements &c = C(shell.window<SettingsWindow>());
-        t.click(c.Label(2), Qt::LeftButton, {200, 150});
-        t.click(c.密码设定按钮, Qt::LeftButton, {300, 200});
-        QTest::keyClicks(c.密码设定.edit(), QStringLiteral("111111"));
-        t.click(c.确认按钮, Qt::LeftButton, {300, 150});
+        t.askToSetPassword(QStringLiteral("111111"));
         QCOMPARE(t.messageText(), QStringLiteral("是否确认设定?"));
+        SettingsElements &c = C(shell.window<SettingsWindow>());
         t.settleMessage();
         c.密码设定.setText({});
         QTest::keyClicks(c.密码设定.edit(), QStringLiteral("222222"));

@@ -1,5 +1,6 @@
 #include "testshell.h"
 
+#include "apps/settings/settingswindow.h"
 #include "core/bootscreen.h"
 #include "core/configstore.h"
 #include "core/messagewindow.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -124,6 +126,20 @@ void TestShell::lockFromTheMenuBar()
         m_clock.advance(16);
     click(E(shell().window<MenuBar>()).Lockscreen, Qt::LeftButton, {240, 240});
     m_clock.advance(1000);
+}
+
+void TestShell::askToSetPassword(const QString &digits)
+{
+    SettingsWindow &settings = shell().window<SettingsWindow>();
+    if (!settings.isVisible()) {
+        settings.show();
+        m_clock.advance(17 * 16);
+    }
+    SettingsElements &c = C(settings);
+    click(c.Label(2), Qt::LeftButton, {200, 150});
+    click(c.密码设定按钮, Qt::LeftButton, {300, 200});
+    QTest::keyClicks(c.密码设定.edit(), digits);
+    click(c.确认按钮, Qt::LeftButton, {300, 150});
 }
 
 void TestShell::settleMessage()

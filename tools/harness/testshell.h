@@ -50,6 +50,10 @@ public:
     void rollUp();
     // The status bar's menu, its lock button, and the cover a second later.
     void lockFromTheMenuBar();
+    // As a user sets a password: the settings shown (if they are not), on
+    // their privacy page, the new-password box opened, the digits typed and
+    // 确认设定 pressed; the dialog then asks "是否确认设定?".
+    void askToSetPassword(const QString &digits);
     // Steps the clock until the message window has grown and settled.
     void settleMessage();
     // The message window's text.
